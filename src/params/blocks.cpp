@@ -1,0 +1,110 @@
+#include "blocks.h"
+
+#include "code_text.h"
+
+#include <QStringList>
+
+namespace hb362 {
+
+namespace {
+
+QString flagDigits(int flag) {
+    return PadZero(QString::number(flag), 2);
+}
+
+// A flag byte read as a decimal number; only 0, 1 and 2 are taken.
+std::optional<int> flagFromDigits(const QString& digits) {
+    bool ok = false;
+    const int value = digits.toInt(&ok, 10);
+    if (!ok || digits.size() != 2 || !digits[0].isDigit() || !digits[1].isDigit() ||
+        !isValidFlag(value))
+        return std::nullopt;
+    return value;
+}
+
+// Half-way counts go to the even neighbour: 1 digit -> 0 bytes, 3 -> 2, 5 -> 2.
+int roundedByteCount(qsizetype digits) {
+    const qsizetype half = digits / 2;
+    if (digits % 2 == 0)
+        return int(half);
+    return int(half % 2 == 0 ? half : half + 1);
+}
+
+} // namespace
+
+QString buildSystemBlock(const ParameterValues& values) {
+    QString text = QStringLiteral("88 68 66 88 ");
+    for (const QString& baud : values.baudRates)
+        text += BaudToCode(baud) + QLatin1Char(' ');
+    text += flagDigits(values.serialFlag) + QLatin1Char(' ');
+    text += flagDigits(values.keyboardFlag) + QLatin1Char(' ');
+    text += QStringLiteral("00 ").repeated(486);
+    text += ChecksumHex(text) + QLatin1Char(' ');
+    return text;
+}
+
+SystemBlockContent parseSystemBlock(const QString& compact) {
+    SystemBlockContent content;
+    for (int k = 0; k < kBaudSlots; ++k)
+        content.baudRates[k] = CodeToBaud(compact.mid(8 + 2 * k, 2));
+    content.serialFlag = flagFromDigits(compact.mid(14, 2));
+    content.keyboardFlag = flagFromDigits(compact.mid(16, 2));
+    return content;
+}
+
+CodeProblem checkCode(const QString& code) {
+    const QString digits = withoutBlanks(code);
+    for (QChar c : digits) {
+        if (!isHexDigit(c))
+            return CodeProblem::NotHex;
+    }
+    if (digits.size() > 2 * kMaxCodeBytes)
+        return CodeProblem::TooLong;
+    return CodeProblem::None;
+}
+
+std::optional<UnsendableCode> findUnsendableCode(const ParameterValues& values) {
+    for (int page = 1; page <= kPages; ++page) {
+        for (int entry = 1; entry <= kEntries; ++entry) {
+            const CodeProblem problem = checkCode(values.code(entry, page));
+            if (problem != CodeProblem::None)
+                return UnsendableCode{page, entry, problem};
+        }
+    }
+    return std::nullopt;
+}
+
+QString buildPageBlock(const ParameterValues& values, int page) {
+    QString text;
+    text.reserve(3 * kBlockBytes);
+    int sum = 0;
+    auto put = [&](int cell) {
+        text += hexByte(cell) + QLatin1Char(' ');
+        sum = AddMod256(cell, sum);
+    };
+    for (int entry = 1; entry <= kEntries; ++entry) {
+        const QString digits = withoutBlanks(values.code(entry, page));
+        put(roundedByteCount(digits.size()));
+        for (int j = 0; j < 8; ++j) {
+            const QString part = digits.mid(2 * j, 2);
+            put(part.isEmpty() ? 0 : hexValue(part));
+        }
+    }
+    text += hexByte(sum);
+    return text;
+}
+
+std::array<QString, kEntries> parsePageBlock(const QString& compact) {
+    std::array<QString, kEntries> codes;
+    for (int e = 0; e < kEntries; ++e) {
+        const qsizetype p = 18 * e;
+        const int n = hexValue(compact.mid(p, 2));
+        if (n < 1 || n > 8)
+            continue;
+        for (int j = 1; j <= n; ++j)
+            codes[e] += compact.mid(p + 2 * j, 2) + QLatin1Char(' ');
+    }
+    return codes;
+}
+
+} // namespace hb362

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "parameter_values.h"
+
+#include <QString>
+#include <optional>
+
+namespace hb362 {
+
+constexpr int kBlockBytes = 496;
+constexpr int kBlockDigits = 2 * kBlockBytes; // 992 digits in the compact form
+constexpr int kMaxCodeBytes = 255;           // what a count byte can say
+
+// The system block as byte text: 88 68 66 88, three baud codes, two flags, 486 zero
+// bytes and the checksum; 1488 characters ending with a blank.
+QString buildSystemBlock(const ParameterValues& values);
+
+// What an upload takes from the system block (compact form, 992 digits).
+struct SystemBlockContent {
+    std::array<QString, kBaudSlots> baudRates;
+    std::optional<int> serialFlag;   // absent: the byte was not 00, 01 or 02
+    std::optional<int> keyboardFlag;
+};
+SystemBlockContent parseSystemBlock(const QString& compact);
+
+// Why a code cannot become part of a page block.
+enum class CodeProblem { None, NotHex, TooLong };
+CodeProblem checkCode(const QString& code);
+
+struct UnsendableCode {
+    int page = 0;
+    int entry = 0;
+    CodeProblem problem = CodeProblem::None;
+};
+// The first code (page by page, entry by entry) that cannot be sent, if any.
+std::optional<UnsendableCode> findUnsendableCode(const ParameterValues& values);
+
+// The page block of one page as byte text: 55 entries of a count byte and 8 data
+// bytes, then the checksum digits without a trailing blank. Every code of the page
+// must pass checkCode().
+QString buildPageBlock(const ParameterValues& values, int page);
+
+// The 55 codes an upload takes from a page block (compact form, 992 digits): each
+// byte followed by a blank, "" where the count is 0 or 9 and more.
+std::array<QString, kEntries> parsePageBlock(const QString& compact);
+
+} // namespace hb362

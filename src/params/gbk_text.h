@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <optional>
+
+class QIODevice;
+
+namespace hb362 {
+
+// Both files on the PC are GBK (code page 936) text with CR LF line ends.
+extern const QByteArray kCrLf;
+
+// The GBK bytes of a text, or nothing when GBK cannot hold one of its characters.
+std::optional<QByteArray> toGbk(const QString& text);
+
+// Decodes GBK (read as GB18030, its superset); invalid bytes become U+FFFD.
+QString fromGbk(const QByteArray& bytes);
+
+// Splits at CR LF, LF or a lone CR. A final line end does not start another line.
+// Stops after maxLines lines (the rest is not needed by any reader).
+QList<QByteArray> splitLines(const QByteArray& bytes, qsizetype maxLines = -1);
+
+// Reads the first maxLines lines of a device, without reading further than needed.
+QList<QByteArray> readLines(QIODevice& device, qsizetype maxLines);
+
+// Writes bytes to path through a temporary file that replaces the old one only when
+// everything was written; on failure the old file is untouched and error says why.
+bool writeFileSafely(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
+} // namespace hb362

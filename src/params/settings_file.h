@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+namespace hb362 {
+
+// The settings file of the working directory: entry names and feature switches.
+inline const QString kSettingsFile = QStringLiteral("name.n");
+
+// The value after "key=" on the last line that starts so; "" when the file or the
+// key is absent.
+QString ReadSetting(const QString& path, const QString& key);
+
+// Sets key to value: every line that begins with key is replaced by "key=value",
+// or the line is appended when none does. Every other line is kept as it was and
+// every line ends with CR LF. The file is replaced in one step, so a failure leaves
+// it whole; a value GBK cannot hold is refused. Returns false (error says why) on
+// any failure.
+bool WriteSetting(const QString& path, const QString& key, const QString& value,
+                  QString* error = nullptr);
+
+// A feature switch is on only for the exact value "1".
+bool settingSwitchOn(const QString& path, const QString& key);
+
+} // namespace hb362

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "params/parameter_set.h"
+#include "protocol/detector.h"
+#include "serial/receive_buffers.h"
+#include "serial/serial_link.h"
+
+#include <QObject>
+#include <QTimer>
+#include <memory>
+#include <optional>
+
+namespace hb362 {
+
+class ControllerView;
+
+// Where a transfer stopped: 0 the command or system block, 1..7 a page block.
+struct TransferOutcome {
+    bool ok = false;
+    bool refused = false; // a code could not be sent; nothing was sent
+    int failedPage = -1;  // -1 none, 0 command/system block, 1..7 the page
+};
+
+// The conversation with the controller over the main port: connecting, the two
+// transfers and the messages it sends by itself. Owns the main port, the receive
+// texts and the receive-idle timer; asks the view for everything shown.
+class Controller : public QObject {
+    Q_OBJECT
+public:
+    Controller(ParameterSet& set, ControllerView& view, QObject* parent = nullptr);
+    ~Controller() override;
+
+    ParameterSet& parameters() { return set_; }
+    ReceiveBuffers& buffers() { return buffers_; }
+    SerialLink& mainPort() { return mainPort_; }
+    // Timer串口接收delay: restarted with 30 ms by every receive event of the main port;
+    // its tick runs DispatchMessages. The transfer lock disables it.
+    QTimer& receiveIdleTimer() { return receiveIdleTimer_; }
+
+    // Finds the controller, opens the main port at 19200 and asks for the version.
+    void ConnectToController();
+    // Opens the main port on a known port number without a scan.
+    void connectToPort(int portNumber);
+    const std::optional<DetectionVerdict>& lastVerdict() const { return verdict_; }
+
+    TransferOutcome ReadAllFromController();
+    bool fun上传块(int page);
+    TransferOutcome WriteAllToController();
+    QString fun下载块(int page);
+
+    void DispatchMessages();
+
+    // "F5 04 " twice with its 100 ms waits, then the port is closed.
+    void sendRelease();
+
+signals:
+    // Each step of a transfer, for progress lines: done of total exchanges.
+    void transferProgress(int done, int total);
+
+private:
+    void onBytesArrived();
+
+    ParameterSet& set_;
+    ControllerView& view_;
+    ReceiveBuffers buffers_;
+    SerialLink mainPort_;
+    QTimer receiveIdleTimer_;
+    std::unique_ptr<Detector> detector_;
+    std::optional<DetectionVerdict> verdict_;
+    bool dispatching_ = false;
+};
+
+} // namespace hb362

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QSerialPort;
+
+namespace hb362 {
+
+class ReceiveBuffers;
+
+// Why the last open() failed, for people who must fix it.
+enum class OpenFailure { None, NoDevice, NotFound, Busy, NoPermission, Other };
+
+// One serial port of a window. The main port feeds both receive texts and announces
+// every receive event (the window restarts its 30 ms idle timer); the detection port
+// feeds ResponseBuffer only.
+class SerialLink : public QObject {
+    Q_OBJECT
+public:
+    enum class Role { Main, Detection };
+    static constexpr int kReadLimit = 2000; // bytes taken by one read
+
+    SerialLink(ReceiveBuffers& buffers, Role role, QObject* parent = nullptr);
+    ~SerialLink() override;
+
+    // The port component's operations; each fails quietly as the port allows.
+    void setPortNumber(int portNumber);
+    int portNumber() const { return portNumber_; }
+    // "9600,n,8,2": baud, parity (always n), data bits, stop bits. Takes effect at
+    // once on an open port. False when the text or the port refuses it.
+    bool setSettings(const QString& settings);
+    QString settings() const { return settings_; }
+    bool open();
+    void close(); // harmless on a closed port
+    bool isOpen() const;
+    OpenFailure lastOpenFailure() const { return lastOpenFailure_; }
+    QString lastOpenError() const { return lastOpenError_; }
+    void clearInput();
+    void clearOutput();
+    void setInputBufferSize(int bytes);
+
+    // Configures and opens the port in the fixed order; true always.
+    bool OpenPort(int portNumber, const QString& baud, const QString& dataBits,
+                  const QString& stopBits);
+    // Writes a byte text in one write, then lets pending events run; "" does nothing.
+    // A failed write (closed port) is ignored.
+    void SendHex(const QString& text);
+    // Clears ResponseBuffer, sends, waits waitMs in full, returns what came and clears.
+    QString SendAndCollect(const QString& text, int waitMs);
+
+signals:
+    // After every receive event of this port (also one that found no byte).
+    void bytesArrived();
+    // The device went away while open; the link is closed now.
+    void portLost();
+
+private:
+    void onReadyRead();
+    void onError();
+
+    ReceiveBuffers& buffers_;
+    Role role_;
+    QSerialPort* port_;
+    int portNumber_ = 0;
+    QString settings_ = QStringLiteral("9600,n,8,2");
+    OpenFailure lastOpenFailure_ = OpenFailure::None;
+    QString lastOpenError_;
+};
+
+} // namespace hb362
