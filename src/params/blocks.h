@@ -9,7 +9,7 @@ namespace hb362 {
 
 constexpr int kBlockBytes = 496;
 constexpr int kBlockDigits = 2 * kBlockBytes; // 992 digits in the compact form
-constexpr int kMaxCodeBytes = 255;           // what a count byte can say
+constexpr int kMaxCodeBytes = 255;            // what a count byte can say
 
 // The system block as byte text: 88 68 66 88, three baud codes, two flags, 486 zero
 // bytes and the checksum; 1488 characters ending with a blank.
@@ -18,7 +18,7 @@ QString buildSystemBlock(const ParameterValues& values);
 // What an upload takes from the system block (compact form, 992 digits).
 struct SystemBlockContent {
     std::array<QString, kBaudSlots> baudRates;
-    std::optional<int> serialFlag;   // absent: the byte was not 00, 01 or 02
+    std::optional<int> serialFlag; // absent: the byte was not 00, 01 or 02
     std::optional<int> keyboardFlag;
 };
 SystemBlockContent parseSystemBlock(const QString& compact);

@@ -9,16 +9,27 @@ namespace hb362 {
 namespace {
 // In index order: main block row by row, navigation block, numeric keypad.
 const std::array<const char16_t*, kKeyCount> kNames{
-    u"Esc", u"F1", u"F2", u"F3", u"F4", u"F5", u"F6", u"F7", u"F8", u"F9", u"F10", u"F11", u"F12",
-    u"`", u"1", u"2", u"3", u"4", u"5", u"6", u"7", u"8", u"9", u"0", u"-", u"=", u"Backspace",
-    u"Tab", u"Q", u"W", u"E", u"R", u"T", u"Y", u"U", u"I", u"O", u"P", u"[", u"]", u"\\",
-    u"Caps Lock", u"A", u"S", u"D", u"F", u"G", u"H", u"J", u"K", u"L", u";", u"'", u"Enter",
-    u"左 Shift", u"Z", u"X", u"C", u"V", u"B", u"N", u"M", u",", u".", u"/", u"右 Shift",
-    u"左 Ctrl", u"左 Win", u"左 Alt", u"Space", u"右 Alt", u"右 Win", u"打印", u"右 Ctrl",
-    u"Print Screen", u"Scroll Lock", u"Pause", u"Insert", u"Home", u"Page Up", u"Delete",
-    u"End", u"Page Down", u"↑", u"←", u"↓", u"→",
-    u"KP Num Lock", u"KP /", u"KP *", u"KP -", u"KP 7", u"KP 8", u"KP 9", u"KP +", u"KP 4",
-    u"KP 5", u"KP 6", u"KP 1", u"KP 2", u"KP 3", u"KP 0", u"KP .", u"KP Enter"};
+    u"Esc",         u"F1",        u"F2",          u"F3",      u"F4",
+    u"F5",          u"F6",        u"F7",          u"F8",      u"F9",
+    u"F10",         u"F11",       u"F12",         u"`",       u"1",
+    u"2",           u"3",         u"4",           u"5",       u"6",
+    u"7",           u"8",         u"9",           u"0",       u"-",
+    u"=",           u"Backspace", u"Tab",         u"Q",       u"W",
+    u"E",           u"R",         u"T",           u"Y",       u"U",
+    u"I",           u"O",         u"P",           u"[",       u"]",
+    u"\\",          u"Caps Lock", u"A",           u"S",       u"D",
+    u"F",           u"G",         u"H",           u"J",       u"K",
+    u"L",           u";",         u"'",           u"Enter",   u"左 Shift",
+    u"Z",           u"X",         u"C",           u"V",       u"B",
+    u"N",           u"M",         u",",           u".",       u"/",
+    u"右 Shift",    u"左 Ctrl",   u"左 Win",      u"左 Alt",  u"Space",
+    u"右 Alt",      u"右 Win",    u"打印",        u"右 Ctrl", u"Print Screen",
+    u"Scroll Lock", u"Pause",     u"Insert",      u"Home",    u"Page Up",
+    u"Delete",      u"End",       u"Page Down",   u"↑",       u"←",
+    u"↓",           u"→",         u"KP Num Lock", u"KP /",    u"KP *",
+    u"KP -",        u"KP 7",      u"KP 8",        u"KP 9",    u"KP +",
+    u"KP 4",        u"KP 5",      u"KP 6",        u"KP 1",    u"KP 2",
+    u"KP 3",        u"KP 0",      u"KP .",        u"KP Enter"};
 } // namespace
 
 QString KeyName(int key) {

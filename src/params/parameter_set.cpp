@@ -30,8 +30,8 @@ bool ParameterSet::setKeyboardFlag(int value) {
 }
 
 void ParameterSet::assign(const ParameterValues& values) {
-    const bool flagsDiffer = values.serialFlag != values_.serialFlag ||
-                             values.keyboardFlag != values_.keyboardFlag;
+    const bool flagsDiffer =
+        values.serialFlag != values_.serialFlag || values.keyboardFlag != values_.keyboardFlag;
     values_ = values;
     if (flagsDiffer)
         emit flagsChanged();

@@ -11,7 +11,7 @@ namespace hb362 {
 // so that their check boxes can show them.
 class ParameterSet : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit ParameterSet(QObject* parent = nullptr) : QObject(parent) {}
 
     // entry 1..55, page 1..7
@@ -34,10 +34,10 @@ public:
     // Replaces codes, baud texts and flags at once (a loaded file, for example).
     void assign(const ParameterValues& values);
 
-signals:
+  signals:
     void flagsChanged();
 
-private:
+  private:
     ParameterValues values_;
 };
 

@@ -26,6 +26,8 @@ struct ParameterValues {
 };
 
 // A flag holds 0 (unticked), 1 (ticked) or 2 (greyed); nothing else.
-inline bool isValidFlag(int value) { return value >= 0 && value <= 2; }
+inline bool isValidFlag(int value) {
+    return value >= 0 && value <= 2;
+}
 
 } // namespace hb362

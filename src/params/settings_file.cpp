@@ -26,8 +26,7 @@ QString ReadSetting(const QString& path, const QString& key) {
     return found ? fromGbk(value) : QString();
 }
 
-bool WriteSetting(const QString& path, const QString& key, const QString& value,
-                  QString* error) {
+bool WriteSetting(const QString& path, const QString& key, const QString& value, QString* error) {
     const auto keyBytes = toGbk(key);
     const auto valueBytes = toGbk(value);
     if (!keyBytes || !valueBytes) {

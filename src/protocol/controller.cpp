@@ -1,0 +1,93 @@
+#include "controller.h"
+
+#include "commands.h"
+#include "controller_view.h"
+#include "protocol_texts.h"
+#include "serial/waits.h"
+
+#include <QEventLoop>
+
+namespace hb362 {
+
+Controller::Controller(ParameterSet& set, ControllerView& view, QObject* parent)
+    : QObject(parent), set_(set), view_(view), mainPort_(buffers_, SerialLink::Role::Main) {
+    receiveIdleTimer_.setSingleShot(true);
+    receiveIdleTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&mainPort_, &SerialLink::bytesArrived, this, &Controller::onBytesArrived);
+    connect(&receiveIdleTimer_, &QTimer::timeout, this, &Controller::onReceiveTimer);
+}
+
+Controller::~Controller() = default;
+
+void Controller::onBytesArrived() {
+    receiveIdleTimer_.start(commands::kReceiveIdleMs);
+}
+
+void Controller::onReceiveTimer() {
+    if (!receiveTimerEnabled_) {
+        receiveTimerDue_ = true;
+        return;
+    }
+    DispatchMessages();
+}
+
+void Controller::setReceiveTimerEnabled(bool enabled) {
+    receiveTimerEnabled_ = enabled;
+    if (enabled && receiveTimerDue_) {
+        receiveTimerDue_ = false;
+        // The countdown ended while the timer was disabled: fire as soon as events run.
+        receiveIdleTimer_.start(0);
+    }
+}
+
+void Controller::ConnectToController() {
+    mainPort_.close();
+    detector_ = std::make_unique<Detector>(buffers_);
+    Detector& detector = *detector_;
+
+    view_.showDetectionWindow(detector);
+    view_.setMainWindowEnabled(false);
+
+    // Wait for the verdict, or for the scan to end without one (a failed probe, the
+    // detection window closed by the user): either way the window must come back.
+    if (detector.verdict().ConnectStatus.isEmpty() && !detector.finished()) {
+        QEventLoop loop;
+        auto quit = [&] { loop.quit(); };
+        const auto c = connect(&detector, &Detector::scanFinished, &loop, quit);
+        loop.exec();
+        disconnect(c);
+    }
+    for (int i = 0; i < 8; ++i)
+        pumpEvents();
+
+    verdict_ = detector.verdict();
+    view_.setMainWindowEnabled(true);
+    pumpEvents();
+
+    if (verdict_->ConnectStatus != QStringLiteral("ok")) {
+        view_.setCaptionSuffix(texts::kNotConnected);
+        pumpEvents();
+        view_.showMessage(texts::kConnectFailed);
+    } else {
+        view_.showMessage(texts::kConnectOk + verdict_->VodBaud);
+        connectToPort(verdict_->FoundPort.toInt());
+    }
+    view_.showMainWindow();
+}
+
+void Controller::connectToPort(int portNumber) {
+    mainPort_.close();
+    mainPort_.OpenPort(portNumber, commands::kMainSettingsBaud, QStringLiteral("8"),
+                       QStringLiteral("2"));
+    view_.setCaptionSuffix(texts::kConnected);
+    DelayMs(100);
+    mainPort_.SendHex(commands::kVersionRequest);
+}
+
+void Controller::sendRelease() {
+    mainPort_.SendAndCollect(commands::kRelease, commands::kShortWaitMs);
+    mainPort_.SendAndCollect(commands::kRelease, commands::kShortWaitMs);
+    mainPort_.close();
+}
+
+} // namespace hb362

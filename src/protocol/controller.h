@@ -17,8 +17,9 @@ class ControllerView;
 // Where a transfer stopped: 0 the command or system block, 1..7 a page block.
 struct TransferOutcome {
     bool ok = false;
-    bool refused = false; // a code could not be sent; nothing was sent
-    int failedPage = -1;  // -1 none, 0 command/system block, 1..7 the page
+    bool refused = false;        // a code could not be sent; nothing was sent
+    bool announceFailed = false; // the download's "F5 08 " got no 08
+    int failedPage = -1;         // -1 none, 0 command/system block, 1..7 the page
 };
 
 // The conversation with the controller over the main port: connecting, the two
@@ -26,7 +27,7 @@ struct TransferOutcome {
 // texts and the receive-idle timer; asks the view for everything shown.
 class Controller : public QObject {
     Q_OBJECT
-public:
+  public:
     Controller(ParameterSet& set, ControllerView& view, QObject* parent = nullptr);
     ~Controller() override;
 
@@ -34,8 +35,10 @@ public:
     ReceiveBuffers& buffers() { return buffers_; }
     SerialLink& mainPort() { return mainPort_; }
     // Timer串口接收delay: restarted with 30 ms by every receive event of the main port;
-    // its tick runs DispatchMessages. The transfer lock disables it.
-    QTimer& receiveIdleTimer() { return receiveIdleTimer_; }
+    // its tick runs DispatchMessages. The transfer lock disables it; a countdown that
+    // ends while it is disabled fires once it is enabled again.
+    void setReceiveTimerEnabled(bool enabled);
+    bool receiveTimerEnabled() const { return receiveTimerEnabled_; }
 
     // Finds the controller, opens the main port at 19200 and asks for the version.
     void ConnectToController();
@@ -53,12 +56,13 @@ public:
     // "F5 04 " twice with its 100 ms waits, then the port is closed.
     void sendRelease();
 
-signals:
+  signals:
     // Each step of a transfer, for progress lines: done of total exchanges.
     void transferProgress(int done, int total);
 
-private:
+  private:
     void onBytesArrived();
+    void onReceiveTimer();
 
     ParameterSet& set_;
     ControllerView& view_;
@@ -67,6 +71,8 @@ private:
     QTimer receiveIdleTimer_;
     std::unique_ptr<Detector> detector_;
     std::optional<DetectionVerdict> verdict_;
+    bool receiveTimerEnabled_ = true;
+    bool receiveTimerDue_ = false;
     bool dispatching_ = false;
 };
 

@@ -10,7 +10,7 @@ struct UnsendableCode;
 // What the protocol sequences ask of the window that runs them. The main window
 // implements it; the command-line tool has a console version.
 class ControllerView {
-public:
+  public:
     virtual ~ControllerView() = default;
 
     // A message box with an OK button only; returns once the user has closed it.

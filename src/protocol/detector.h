@@ -20,7 +20,7 @@ struct DetectionVerdict {
 // command line). Each instance serves one scan.
 class Detector : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit Detector(ReceiveBuffers& buffers, QObject* parent = nullptr);
 
     SerialLink& port() { return port_; }
@@ -35,14 +35,14 @@ public:
     // The detection window was closed: end the scan at the next step, no verdict.
     void cancel();
 
-signals:
+  signals:
     void logCleared();
     void logAppended(const QString& text);
     // A port number that could not be opened (no log line for it).
     void portSkipped(int portNumber, hb362::OpenFailure why, const QString& error);
     void scanFinished();
 
-private:
+  private:
     void finish();
 
     SerialLink port_;

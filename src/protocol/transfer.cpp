@@ -1,0 +1,121 @@
+#include "commands.h"
+#include "controller.h"
+#include "controller_view.h"
+#include "params/blocks.h"
+#include "params/code_text.h"
+#include "protocol_texts.h"
+#include "serial/waits.h"
+
+namespace hb362 {
+
+namespace {
+constexpr int kTransferSteps = 1 + kPages; // the system block and seven pages
+
+QString compactResponse(const ReceiveBuffers& buffers) {
+    return withoutBlanks(buffers.ResponseBuffer());
+}
+} // namespace
+
+TransferOutcome Controller::ReadAllFromController() {
+    TransferOutcome outcome;
+    view_.SetControlsEnabled(false);
+
+    buffers_.clearResponse();
+    mainPort_.SendHex(commands::kUploadRequest);
+    fundelay_len(buffers_, commands::kBlockRounds, kBlockDigits);
+    const QString r = compactResponse(buffers_);
+    if (r.size() != kBlockDigits) {
+        outcome.failedPage = 0;
+    } else {
+        const SystemBlockContent system = parseSystemBlock(r);
+        for (int k = 1; k <= kBaudSlots; ++k)
+            set_.BaudRates(k) = system.baudRates[k - 1];
+        if (system.serialFlag)
+            set_.setSerialFlag(*system.serialFlag);
+        if (system.keyboardFlag)
+            set_.setKeyboardFlag(*system.keyboardFlag);
+        emit transferProgress(1, kTransferSteps);
+
+        outcome.ok = true;
+        for (int page = 1; page <= kPages; ++page) {
+            if (!fun上传块(page)) {
+                outcome.ok = false;
+                outcome.failedPage = page;
+                break;
+            }
+            emit transferProgress(1 + page, kTransferSteps);
+        }
+        if (outcome.ok) {
+            view_.showUploadedSet();
+            pumpEvents();
+        }
+    }
+
+    view_.showMessage(outcome.ok ? texts::kUploadOk : texts::kUploadFailed);
+    view_.SetControlsEnabled(true);
+    return outcome;
+}
+
+bool Controller::fun上传块(int page) {
+    buffers_.clearResponse();
+    mainPort_.SendHex(commands::kNextPage);
+    fundelay_len(buffers_, commands::kBlockRounds, kBlockDigits);
+    const QString r = compactResponse(buffers_);
+    if (r.size() != kBlockDigits)
+        return false;
+    const std::array<QString, kEntries> codes = parsePageBlock(r);
+    for (int e = 1; e <= kEntries; ++e)
+        set_.ProtocolCodes(e, page) = codes[e - 1];
+    return true;
+}
+
+TransferOutcome Controller::WriteAllToController() {
+    TransferOutcome outcome;
+    // A code that cannot become a page block refuses the whole download before
+    // anything is sent, so the controller never holds half a set because of it.
+    if (const auto unsendable = findUnsendableCode(set_.values())) {
+        outcome.refused = true;
+        outcome.failedPage = unsendable->page;
+        view_.showDownloadRefused(*unsendable);
+        return outcome;
+    }
+
+    view_.SetControlsEnabled(false);
+    const ParameterValues values = set_.values();
+
+    const QString reply =
+        mainPort_.SendAndCollect(commands::kDownloadAnnounce, commands::kShortWaitMs);
+    outcome.failedPage = 0;
+    outcome.announceFailed = !reply.startsWith(commands::kDownloadReady);
+    if (!outcome.announceFailed) {
+        buffers_.clearResponse();
+        mainPort_.SendHex(buildSystemBlock(values));
+        fundelay(buffers_, commands::kBlockRounds);
+        if (buffers_.ResponseBuffer().startsWith(commands::kBlockTaken)) {
+            emit transferProgress(1, kTransferSteps);
+            outcome.ok = true;
+            outcome.failedPage = -1;
+            for (int page = 1; page <= kPages; ++page) {
+                if (!fun下载块(page).startsWith(commands::kBlockTaken)) {
+                    outcome.ok = false;
+                    outcome.failedPage = page;
+                    break;
+                }
+                emit transferProgress(1 + page, kTransferSteps);
+            }
+        }
+    }
+
+    view_.showMessage(outcome.ok ? texts::kDownloadOk : texts::kDownloadFailed);
+    view_.SetControlsEnabled(true);
+    return outcome;
+}
+
+QString Controller::fun下载块(int page) {
+    buffers_.clearResponse();
+    mainPort_.SendHex(buildPageBlock(set_.values(), page));
+    fundelay(buffers_, commands::kBlockRounds);
+    return buffers_.ResponseBuffer();
+}
+
+} // namespace hb362
