@@ -75,13 +75,14 @@ void Controller::ConnectToController() {
     view_.showMainWindow();
 }
 
-void Controller::connectToPort(int portNumber) {
+void Controller::connectToPort(int portNumber, bool requestVersion) {
     mainPort_.close();
     mainPort_.OpenPort(portNumber, commands::kMainSettingsBaud, QStringLiteral("8"),
                        QStringLiteral("2"));
     view_.setCaptionSuffix(texts::kConnected);
     DelayMs(100);
-    mainPort_.SendHex(commands::kVersionRequest);
+    if (requestVersion)
+        mainPort_.SendHex(commands::kVersionRequest);
 }
 
 void Controller::sendRelease() {

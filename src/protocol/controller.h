@@ -42,8 +42,9 @@ class Controller : public QObject {
 
     // Finds the controller, opens the main port at 19200 and asks for the version.
     void ConnectToController();
-    // Opens the main port on a known port number without a scan.
-    void connectToPort(int portNumber);
+    // Opens the main port on a known port number without a scan. The command-line
+    // transfers leave out the version request, whose reply would start an upload.
+    void connectToPort(int portNumber, bool requestVersion = true);
     const std::optional<DetectionVerdict>& lastVerdict() const { return verdict_; }
 
     TransferOutcome ReadAllFromController();
@@ -52,6 +53,9 @@ class Controller : public QObject {
     QString fun下载块(int page);
 
     void DispatchMessages();
+    // The window reads the whole set after every version reply; a pure listener
+    // (the command line's monitor) only shows the version.
+    void setUploadOnVersionReply(bool on) { uploadOnVersionReply_ = on; }
 
     // "F5 04 " twice with its 100 ms waits, then the port is closed.
     void sendRelease();
@@ -74,6 +78,7 @@ class Controller : public QObject {
     bool receiveTimerEnabled_ = true;
     bool receiveTimerDue_ = false;
     bool dispatching_ = false;
+    bool uploadOnVersionReply_ = true;
 };
 
 } // namespace hb362

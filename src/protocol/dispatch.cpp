@@ -36,7 +36,8 @@ void Controller::DispatchMessages() {
         view_.showWallPanelCode(message.mid(commands::kWallPanel.size()));
     if (message.startsWith(commands::kVersionReply)) {
         view_.showVersion(versionText(message));
-        ReadAllFromController();
+        if (uploadOnVersionReply_)
+            ReadAllFromController();
     }
 
     buffers_.clearMessage();

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace hb362 {
+class Controller;
+class ReceiveBuffers;
+} // namespace hb362
+
+namespace hb362::cli {
+
+// Where the probe was answered.
+struct FoundController {
+    int port = 0;
+    QString baud; // the rate of the answered probe
+};
+
+// The window's scan with its log on standard error: ports 1 to 20 at seven rates,
+// or only port `only` at the seven rates.
+std::optional<FoundController> scanForController(ReceiveBuffers& buffers,
+                                                 std::optional<int> only = std::nullopt);
+
+// Opens the main port at 19200 on port `port`, or on the port a scan finds, and
+// sends the version request when asked. Returns kExitDone or the exit status to end
+// with (the reason is already printed).
+int connectController(Controller& controller, std::optional<int> port, bool requestVersion);
+
+} // namespace hb362::cli

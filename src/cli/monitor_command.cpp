@@ -1,0 +1,43 @@
+#include "commands.h"
+#include "connect.h"
+#include "console.h"
+#include "exit_codes.h"
+#include "stop_signals.h"
+
+#include "params/parameter_set.h"
+#include "protocol/controller.h"
+
+#include <QEventLoop>
+
+namespace hb362::cli {
+
+int runMonitor(const Options& options) {
+    ParameterSet set;
+    ConsoleView view;
+    view.setPrintReports(true);
+    Controller controller(set, view);
+    view.attach(controller);
+    // A listener only: the version reply is printed, not followed by a full read.
+    controller.setUploadOnVersionReply(false);
+
+    StopSignals stop;
+    if (const int status = connectController(controller, options.port, true))
+        return status;
+    printMessage(QStringLiteral("listening; Ctrl-C ends"));
+
+    int status = kExitDone;
+    QEventLoop loop;
+    QObject::connect(&stop, &StopSignals::stopRequested, &loop, &QEventLoop::quit);
+    QObject::connect(&controller.mainPort(), &SerialLink::portLost, &loop, [&] {
+        printMessage(QStringLiteral("the port went away"));
+        status = kExitControllerFailed;
+        loop.quit();
+    });
+    loop.exec();
+
+    if (controller.mainPort().isOpen())
+        controller.sendRelease();
+    return status;
+}
+
+} // namespace hb362::cli

@@ -1,0 +1,174 @@
+#include "options.h"
+
+#include "serial/port_table.h"
+
+namespace hb362::cli {
+
+namespace {
+
+std::optional<Command> commandNamed(const QString& word) {
+    if (word == u"detect")
+        return Command::Detect;
+    if (word == u"upload")
+        return Command::Upload;
+    if (word == u"download")
+        return Command::Download;
+    if (word == u"monitor")
+        return Command::Monitor;
+    return std::nullopt;
+}
+
+std::optional<int> portNumber(const QString& text) {
+    bool ok = false;
+    const int n = text.toInt(&ok);
+    if (!ok || n < kFirstPortNumber || n > kLastPortNumber)
+        return std::nullopt;
+    return n;
+}
+
+} // namespace
+
+ParsedOptions parseOptions(const QStringList& arguments) {
+    ParsedOptions parsed;
+    Options& o = parsed.options;
+    QStringList positional;
+    bool outputGiven = false;
+
+    auto fail = [&](const QString& message) {
+        parsed.error = message;
+        return parsed;
+    };
+
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& arg = arguments[i];
+        // "--port N" and "--port=N" alike, and the same for the output file.
+        auto value = [&](const QString& name, QString* out) {
+            if (arg == name) {
+                if (i + 1 >= arguments.size())
+                    return false;
+                *out = arguments[++i];
+                return true;
+            }
+            *out = arg.mid(name.size() + 1);
+            return true;
+        };
+
+        if (arg == u"--help" || arg == u"-h") {
+            o.help = true;
+        } else if (arg == u"--port" || arg.startsWith(u"--port=")) {
+            QString text;
+            if (!value(QStringLiteral("--port"), &text))
+                return fail(QStringLiteral("--port needs a port number"));
+            o.port = portNumber(text);
+            if (!o.port)
+                return fail(QStringLiteral("--port takes a number from %1 to %2, not \"%3\"")
+                                .arg(kFirstPortNumber)
+                                .arg(kLastPortNumber)
+                                .arg(text));
+        } else if (arg == u"-o" || arg == u"--output" || arg.startsWith(u"--output=")) {
+            if (!value(arg == u"-o" ? QStringLiteral("-o") : QStringLiteral("--output"), &o.file))
+                return fail(QStringLiteral("%1 needs a file name").arg(arg));
+            if (o.file.isEmpty())
+                return fail(QStringLiteral("%1 needs a file name").arg(arg));
+            outputGiven = true;
+        } else if (arg == u"--verify") {
+            o.verify = true;
+        } else if (arg.startsWith(u'-') && arg.size() > 1) {
+            return fail(QStringLiteral("unknown option \"%1\"").arg(arg));
+        } else {
+            positional << arg;
+        }
+    }
+
+    if (o.help)
+        return parsed;
+    if (positional.isEmpty())
+        return fail(QStringLiteral("no command given"));
+    const QString word = positional.takeFirst();
+    const auto command = commandNamed(word);
+    if (!command)
+        return fail(QStringLiteral("unknown command \"%1\"").arg(word));
+    o.command = *command;
+
+    if (o.verify && o.command != Command::Download)
+        return fail(QStringLiteral("--verify belongs to download"));
+    if (outputGiven && o.command != Command::Upload)
+        return fail(QStringLiteral("-o belongs to upload"));
+
+    switch (o.command) {
+    case Command::Upload:
+        if (!outputGiven)
+            return fail(QStringLiteral("upload needs -o FILE"));
+        break;
+    case Command::Download:
+        if (positional.isEmpty())
+            return fail(QStringLiteral("download needs the parameter file to write"));
+        o.file = positional.takeFirst();
+        break;
+    default:
+        break;
+    }
+    if (!positional.isEmpty())
+        return fail(QStringLiteral("unexpected argument \"%1\"").arg(positional.first()));
+    return parsed;
+}
+
+QString helpText() {
+    return QStringLiteral(R"(Usage: hb362-cli COMMAND [OPTIONS]
+
+Talks to an HB362 room central controller (中控) on a serial port, without a window:
+the same scan, transfers and messages as the HB362 PC debugging tool.
+
+Commands:
+  detect                 Scan ports 1 to 20 at 1200 ... 57600 baud with the probe and
+                         print where the controller answered, as
+                         "port=N baud=RATE device=PATH". Each try is logged on
+                         standard error; a port that cannot be opened is named with
+                         the reason. With --port N only port N is scanned.
+  upload -o FILE         Read the controller's whole parameter set (system block and
+                         seven pages) and write it to FILE as a parameter file
+                         (*.HB362, GBK, CR LF), byte for byte what the window's
+                         "保存到电脑" writes for the same set. FILE is written as named.
+  download FILE [--verify]
+                         Read the parameter file FILE with the window's rules, refuse
+                         it when any code is not hexadecimal (nothing is sent then),
+                         and write the set to the controller. --verify reads the set
+                         back afterwards and compares every code as the controller
+                         stores it (each byte followed by a blank: "01 02 03" comes
+                         back as "01 02 03 "), plus the baud rates and both flags;
+                         every differing entry is printed on standard output.
+  monitor                Ask for the controller's version, then print each infrared
+                         report, wall-panel report and version reply as it arrives,
+                         one line each with the local time:
+                           12:34:56.789 infrared 01 FE 12 ED
+                           12:34:57.012 wall 0A 0B
+                           12:34:57.300 version V1.0
+                         until interrupted (Ctrl-C or SIGTERM).
+
+Options:
+  --port N               Use port N (1 to 20) without scanning; the main port is then
+                         opened at 19200 baud, 8 data bits, no parity, 2 stop bits.
+  -o, --output FILE      The parameter file upload writes.
+  --verify               After download, read the set back and compare.
+  -h, --help             Show this text.
+
+Port numbers: on Linux, when "name.n" in the working directory holds keys COM1 to
+COM20 (for example "COM1=/dev/ttyUSB0"), port N is the device of key COMN and no
+other number exists; otherwise port N is the N-th serial device the system lists,
+sorted by name.
+
+Output: results on standard output; messages for people on standard error. While
+upload or download runs on a terminal, a progress line is kept on standard error
+(not when standard error is redirected). After a transfer or monitor the release
+"F5 04 " is sent twice, as the window does when it closes.
+
+Exit status:
+  0  done
+  1  the controller answered wrongly or not at all (or verify found differences)
+  2  bad usage, or a bad file (unreadable, wrong format, a code that cannot be sent,
+     an output file that cannot be written)
+  3  no controller found (nothing answered the scan, or --port N would not open)
+)");
+}
+
+} // namespace hb362::cli

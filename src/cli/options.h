@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace hb362::cli {
+
+enum class Command { None, Detect, Upload, Download, Monitor };
+
+struct Options {
+    Command command = Command::None;
+    std::optional<int> port; // --port N: skip the scan
+    QString file;            // upload: -o FILE; download: FILE
+    bool verify = false;     // download --verify
+    bool help = false;
+};
+
+struct ParsedOptions {
+    Options options;
+    QString error; // not empty: bad usage, say this
+};
+
+// Reads the arguments after the program name.
+ParsedOptions parseOptions(const QStringList& arguments);
+
+// The text of --help.
+QString helpText();
+
+} // namespace hb362::cli

@@ -1,0 +1,31 @@
+#include "commands.h"
+#include "console.h"
+#include "exit_codes.h"
+
+#include "params/parameter_file.h"
+
+namespace hb362::cli {
+
+int runCommand(const Options& options) {
+    switch (options.command) {
+    case Command::Detect:
+        return runDetect(options);
+    case Command::Upload:
+        return runUpload(options);
+    case Command::Download:
+        return runDownload(options);
+    case Command::Monitor:
+        return runMonitor(options);
+    case Command::None:
+        break;
+    }
+    return kExitBadUsage;
+}
+
+QString blockName(int failedPage) {
+    if (failedPage <= 0)
+        return QStringLiteral("the system block");
+    return QStringLiteral("page %1 (%2)").arg(failedPage).arg(pageCaption(failedPage));
+}
+
+} // namespace hb362::cli

@@ -1,0 +1,100 @@
+// detect and monitor end to end against hb362-sim.
+#include "cli_test_support.h"
+#include "sim_process.h"
+#include "temp_work_dir.h"
+
+#include <QEventLoop>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace hb362::test;
+
+TEST(CliDetect, FindsTheControllerAnsweringOnlyAt38400) {
+    TempWorkDir dir;
+    SimProcess sim;
+    ASSERT_TRUE(sim.start({QStringLiteral("--baud"), QStringLiteral("38400")}));
+    ASSERT_TRUE(dir.setPort(1, QStringLiteral("/dev/hb362-no-such-port")));
+    ASSERT_TRUE(dir.setPort(2, sim.device()));
+
+    const CliRun run = runCli({QStringLiteral("detect")});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, QStringLiteral("port=2 baud=38400 device=%1\n").arg(sim.device()));
+
+    const QStringList lines = run.err.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines[0], u"port 1 (/dev/hb362-no-such-port): does not exist");
+    const QStringList tries = lines.filter(QStringLiteral("检测串口"));
+    EXPECT_EQ(tries, QStringList({
+                         QStringLiteral("检测串口2  波特率=1200------无连接"),
+                         QStringLiteral("检测串口2  波特率=2400------无连接"),
+                         QStringLiteral("检测串口2  波特率=4800------无连接"),
+                         QStringLiteral("检测串口2  波特率=9600------无连接"),
+                         QStringLiteral("检测串口2  波特率=19200------无连接"),
+                         QStringLiteral("检测串口2  波特率=38400------已连接"),
+                     }));
+    // The scan stops at the answer: no probe at 57600, no main port opened.
+    EXPECT_EQ(sim.countLog(QStringLiteral("probe at 57600")), 0);
+    EXPECT_EQ(sim.countLog(QStringLiteral("RX F5 BB ")), 0);
+}
+
+namespace {
+
+// Runs events until the monitor has printed a line matching pattern; returns it.
+QString waitForLine(QProcess& process, QString& seen, const QString& pattern) {
+    const QRegularExpression re(pattern, QRegularExpression::MultilineOption);
+    QEventLoop loop;
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    auto check = [&] {
+        seen += QString::fromUtf8(process.readAllStandardOutput());
+        if (re.match(seen).hasMatch())
+            loop.quit();
+    };
+    QObject::connect(&process, &QProcess::readyReadStandardOutput, &loop, check);
+    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+    check();
+    if (!re.match(seen).hasMatch())
+        loop.exec();
+    return re.match(seen).captured(0);
+}
+
+} // namespace
+
+TEST(CliMonitor, PrintsEachReportAsItArrivesUntilStopped) {
+    TempWorkDir dir;
+    SimProcess sim;
+    ASSERT_TRUE(sim.start({QStringLiteral("--version"), QStringLiteral("V2.7")}));
+    ASSERT_TRUE(dir.setPort(1, sim.device()));
+
+    QProcess monitor;
+    monitor.start(QStringLiteral(HB362_CLI_PATH),
+                  {QStringLiteral("monitor"), QStringLiteral("--port"), QStringLiteral("1")});
+    QString seen;
+    const QString time = QStringLiteral(R"(^\d\d:\d\d:\d\d\.\d\d\d )");
+    EXPECT_FALSE(waitForLine(monitor, seen, time + QStringLiteral("version V2\\.7$")).isEmpty())
+        << seen.toStdString();
+
+    ASSERT_TRUE(sim.command(QStringLiteral("ir 01 FE 12 ED")));
+    EXPECT_FALSE(
+        waitForLine(monitor, seen, time + QStringLiteral("infrared 01 FE 12 ED$")).isEmpty())
+        << seen.toStdString();
+    ASSERT_TRUE(sim.command(QStringLiteral("wall 0a 0b")));
+    EXPECT_FALSE(waitForLine(monitor, seen, time + QStringLiteral("wall 0A 0B$")).isEmpty())
+        << seen.toStdString();
+
+    monitor.terminate();
+    QEventLoop loop;
+    QObject::connect(&monitor, &QProcess::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    if (monitor.state() != QProcess::NotRunning)
+        loop.exec();
+    ASSERT_EQ(monitor.state(), QProcess::NotRunning);
+    EXPECT_EQ(monitor.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(monitor.exitCode(), 0);
+
+    // A listener: the version reply starts no upload; the release ends the session.
+    EXPECT_EQ(sim.countLog(QStringLiteral("RX F5 09 ")), 0);
+    EXPECT_GE(sim.waitForLog(QStringLiteral("RX F5 04 ")), 0);
+    EXPECT_EQ(seen.count(u'\n'), 3) << seen.toStdString();
+}

@@ -1,0 +1,83 @@
+#include "cli_test_support.h"
+
+#include "params/parameter_file.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace hb362::test {
+
+CliRun runCli(const QStringList& arguments, int timeoutMs) {
+    QProcess process;
+    process.start(QStringLiteral(HB362_CLI_PATH), arguments);
+    QEventLoop loop;
+    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&process, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    if (process.state() != QProcess::NotRunning)
+        loop.exec();
+    if (process.state() != QProcess::NotRunning) {
+        ADD_FAILURE() << "hb362-cli did not end in time: " << arguments.join(u' ').toStdString();
+        process.kill();
+        QEventLoop end;
+        QObject::connect(&process, &QProcess::finished, &end, &QEventLoop::quit);
+        QTimer::singleShot(5000, &end, &QEventLoop::quit);
+        end.exec();
+    }
+    CliRun run;
+    if (process.exitStatus() == QProcess::NormalExit && process.error() != QProcess::FailedToStart)
+        run.status = process.exitCode();
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+QByteArray savedFileBytes(const ParameterValues& values) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("saved.HB362"));
+    EXPECT_TRUE(WriteTextFile(path, composeParameterFile(values)));
+    return readBytes(path);
+}
+
+QByteArray readBytes(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+ParameterValues awkwardValues() {
+    ParameterValues v;
+    v.baudRates = {QStringLiteral("57600"), QStringLiteral("2400"), QStringLiteral("115200")};
+    v.serialFlag = 0;
+    v.keyboardFlag = 2;
+    for (int page = 1; page <= kPages; ++page) {
+        for (int entry = 1; entry <= kEntries; ++entry) {
+            if ((entry + page) % 6 == 0)
+                continue; // some entries stay empty
+            QString code;
+            for (int b = 0; b <= (entry + 2 * page) % 8; ++b)
+                code += QStringLiteral("%1 ").arg((entry * 13 + page * 31 + b * 7) % 256, 2, 16,
+                                                  QLatin1Char('0'));
+            v.code(entry, page) = code.toUpper();
+        }
+    }
+    v.code(1, 1) = QStringLiteral("0a 0B");
+    v.code(2, 3) = QStringLiteral("123");
+    v.code(3, 4) = QStringLiteral("01 02 03 04 05 06 07 08 09");
+    v.code(55, 7) = QStringLiteral("F5");
+    return v;
+}
+
+} // namespace hb362::test
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,122 @@
+// upload and download end to end: hb362-cli against hb362-sim on a pseudo-terminal.
+#include "cli/verify.h"
+#include "cli_test_support.h"
+#include "params/parameter_file.h"
+#include "sim_process.h"
+#include "temp_work_dir.h"
+
+#include <QEventLoop>
+#include <QProcess>
+#include <QStringEncoder>
+#include <QTimer>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <unistd.h>
+
+using namespace hb362;
+using namespace hb362::test;
+using hb362::cli::storedForm;
+
+namespace {
+
+QByteArray gbk(const QString& text) {
+    QStringEncoder encoder("GBK");
+    return encoder.encode(text);
+}
+
+QString writeSetFile(TempWorkDir& dir, const QString& name, const ParameterValues& values) {
+    const QString path = dir.filePath(name);
+    EXPECT_TRUE(WriteTextFile(path, composeParameterFile(values)));
+    return path;
+}
+
+} // namespace
+
+TEST(CliTransfer, UploadAfterAScanWritesWhatTheWindowSaves) {
+    TempWorkDir dir;
+    const ParameterValues values = awkwardValues();
+    const QString controllerSet = writeSetFile(dir, QStringLiteral("controller.HB362"), values);
+    SimProcess sim;
+    ASSERT_TRUE(sim.start({QStringLiteral("--load"), controllerSet, QStringLiteral("--baud"),
+                           QStringLiteral("4800")}));
+    ASSERT_TRUE(dir.setPort(1, sim.device()));
+
+    const CliRun run =
+        runCli({QStringLiteral("upload"), QStringLiteral("-o"), QStringLiteral("out.HB362")});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, u"");
+    EXPECT_TRUE(run.err.contains(u"上传成功"));
+    EXPECT_FALSE(run.err.contains(u"blocks")) << "no progress line into a pipe";
+
+    const QByteArray written = readBytes(dir.filePath(QStringLiteral("out.HB362")));
+    EXPECT_EQ(written, savedFileBytes(storedForm(values)));
+    EXPECT_TRUE(written.startsWith(gbk(QStringLiteral("HB362协议\r\n波特率1=57600\r\n"))));
+    EXPECT_TRUE(written.contains(gbk(QStringLiteral("\r\n协议01=0A 0B \r\n"))));
+    EXPECT_TRUE(written.endsWith("\r\n\r\n"));
+
+    // The window's upload exchanges, without the version request, then the release.
+    EXPECT_EQ(sim.countLog(QStringLiteral("RX F5 09 ")), 1);
+    EXPECT_EQ(sim.countLog(QStringLiteral("RX 88 ")), 7);
+    EXPECT_EQ(sim.countLog(QStringLiteral("RX F5 BB ")), 0);
+    EXPECT_EQ(sim.countLog(QStringLiteral("RX F5 04 ")), 2);
+}
+
+TEST(CliTransfer, DownloadSendsTheFileAndVerifyReadsItBack) {
+    TempWorkDir dir;
+    const ParameterValues values = awkwardValues();
+    const QString file = writeSetFile(dir, QStringLiteral("set.HB362"), values);
+    const QString received = dir.filePath(QStringLiteral("received.HB362"));
+    SimProcess sim;
+    ASSERT_TRUE(sim.start({QStringLiteral("--save-received"), received}));
+    ASSERT_TRUE(dir.setPort(1, sim.device()));
+
+    const CliRun run = runCli({QStringLiteral("download"), file, QStringLiteral("--verify"),
+                               QStringLiteral("--port"), QStringLiteral("1")});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, u"") << "no differences listed";
+    EXPECT_TRUE(run.err.contains(u"下载成功！"));
+    EXPECT_TRUE(run.err.contains(u"verified"));
+
+    ASSERT_GE(sim.waitForLog(QStringLiteral("EV saved")), 0);
+    EXPECT_EQ(readBytes(received), savedFileBytes(storedForm(values)));
+    EXPECT_EQ(sim.countLog(QStringLiteral("RX F5 08 ")), 1);
+    EXPECT_EQ(sim.countLog(QStringLiteral("RX F5 09 ")), 1); // the verify
+    EXPECT_EQ(sim.countLog(QStringLiteral("RX F5 04 ")), 2);
+}
+
+TEST(CliTransfer, ProgressLineOnlyOnATerminal) {
+    TempWorkDir dir;
+    SimProcess sim;
+    ASSERT_TRUE(sim.start());
+    ASSERT_TRUE(dir.setPort(1, sim.device()));
+
+    int master = -1;
+    int slave = -1;
+    char name[256] = {};
+    ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
+    QProcess cli;
+    cli.setStandardErrorFile(QString::fromLocal8Bit(name), QIODevice::Append);
+    cli.start(QStringLiteral(HB362_CLI_PATH),
+              {QStringLiteral("upload"), QStringLiteral("--port"), QStringLiteral("1"),
+               QStringLiteral("-o"), QStringLiteral("out.HB362")});
+    QEventLoop loop;
+    QObject::connect(&cli, &QProcess::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+    loop.exec();
+    ASSERT_EQ(cli.state(), QProcess::NotRunning);
+    EXPECT_EQ(cli.exitCode(), 0);
+
+    // Our copy of the slave keeps the terminal up, so all output waits in the master.
+    fcntl(master, F_SETFL, O_NONBLOCK);
+    QByteArray shown;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(master, buffer, sizeof buffer)) > 0;)
+        shown.append(buffer, n);
+    ::close(master);
+    ::close(slave);
+    const QString text = QString::fromUtf8(shown);
+    EXPECT_TRUE(text.contains(u"\rupload: 0/8 blocks")) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"\rupload: 8/8 blocks"));
+    EXPECT_TRUE(text.contains(u"\r\033[K上传成功")) << "the line is wiped before the message";
+}
