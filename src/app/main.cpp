@@ -1,1 +1,10 @@
-int main() { return 0; }
+#include "ui/main_window.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    hb362::MainWindow window;
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,31 @@
+#include "app_exit.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
+namespace hb362 {
+
+namespace {
+std::function<void()>& handler() {
+    static std::function<void()> h;
+    return h;
+}
+} // namespace
+
+void endProgram() {
+    if (handler()) {
+        handler()();
+        return;
+    }
+    // No destructors and no event processing: a close in the middle of a transfer
+    // must not let the interrupted sequence resume.
+    std::fflush(nullptr);
+    std::_Exit(0);
+}
+
+void setEndProgramHandler(std::function<void()> h) {
+    handler() = std::move(h);
+}
+
+} // namespace hb362

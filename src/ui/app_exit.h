@@ -1,0 +1,13 @@
+#pragma once
+
+#include <functional>
+
+namespace hb362 {
+
+// Ends the process at once, from wherever it is called (also inside a nested wait):
+// output is flushed and nothing else runs. Tests replace the ending with a handler
+// of their own; an empty handler restores the real one.
+void endProgram();
+void setEndProgramHandler(std::function<void()> handler);
+
+} // namespace hb362

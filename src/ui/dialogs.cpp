@@ -1,0 +1,45 @@
+#include "dialogs.h"
+
+#include "window_texts.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace hb362 {
+
+namespace {
+
+class RealDialogs final : public Dialogs {
+  public:
+    void message(QWidget* parent, const QString& text) override {
+        QMessageBox box(QMessageBox::NoIcon, wintexts::kTitle, text, QMessageBox::Ok, parent);
+        // Outside texts (codes, versions) must never be read as markup.
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+    }
+
+    QString openFile(QWidget* parent, const QString& title, const QString& folder,
+                     const QString& filter) override {
+        return QFileDialog::getOpenFileName(parent, title, folder, filter);
+    }
+
+    QString saveFile(QWidget* parent, const QString& title, const QString& folder,
+                     const QString& filter) override {
+        return QFileDialog::getSaveFileName(parent, title, folder, filter);
+    }
+};
+
+Dialogs* current = nullptr;
+
+} // namespace
+
+Dialogs& dialogs() {
+    static RealDialogs real;
+    return current ? *current : real;
+}
+
+void setDialogs(Dialogs* replacement) {
+    current = replacement;
+}
+
+} // namespace hb362

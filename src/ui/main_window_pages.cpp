@@ -1,0 +1,183 @@
+// Pages and code boxes: showing a page, storing what the boxes hold, the key filter,
+// the focus colours, the baud combos and the key picker's answers.
+#include "code_box_keys.h"
+#include "key_picker.h"
+#include "main_window.h"
+#include "params/key_names.h"
+#include "serial/waits.h"
+#include "window_texts.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QRadioButton>
+
+namespace hb362 {
+
+namespace {
+constexpr int kKeyboardPage = 4;
+} // namespace
+
+void MainWindow::ShowPage(int page) {
+    // First, so that the change handling below stores into the page being shown.
+    set_.CurrentPage = page;
+    for (int i = 1; i <= kEntries; ++i) {
+        if (page != kKeyboardPage) {
+            boxes_[i]->setText(set_.ProtocolCodes(i, page));
+        } else {
+            boxes_[i]->setText(QString());
+            const int key = keyIndexOfCode(set_.ProtocolCodes(i, page));
+            if (key != 0)
+                boxes_[i]->setText(KeyName(key));
+        }
+    }
+    for (int j = 1; j <= 3; ++j)
+        combos_[j]->setCurrentText(set_.BaudRates(j));
+    tip_->setText(QString());
+    tip_->setText(wintexts::pageTip(page));
+    pumpEvents();
+}
+
+void MainWindow::onSelectorClicked(int page) {
+    if (page < 1 || page > kPages)
+        return;
+    selectors_[page]->setChecked(true);
+    const QColor face = QApplication::palette().color(QPalette::Button);
+    for (int p = 1; p <= kPages; ++p)
+        setSelectorColor(p, face);
+    setSelectorColor(page, kGreen);
+    ShowPage(page);
+    picker_->hide();
+}
+
+void MainWindow::onCodeBoxChanged(int i) {
+    // Stored as it stands, upper-cased: no other test while editing.
+    if (set_.CurrentPage != kKeyboardPage)
+        set_.ProtocolCodes(i, set_.CurrentPage) = boxes_[i]->text().toUpper();
+    currentEntry_ = i;
+}
+
+bool MainWindow::codeBoxKeyPress(int, QKeyEvent* event) {
+    const int c = typedCharacter(*event);
+    if (c < 0 || codeBoxAccepts(c, set_.CurrentPage == kKeyboardPage))
+        return false;
+    event->accept();
+    return true; // dropped
+}
+
+void MainWindow::onCodeBoxFocus(int i, bool gained) {
+    setBoxColor(boxes_[i], gained ? kGreen : kBoxGrey);
+}
+
+void MainWindow::onCodeBoxClicked(int i) {
+    currentEntry_ = i;
+    if (set_.CurrentPage != kKeyboardPage) {
+        picker_->hide();
+        return;
+    }
+    picker_->show();
+    picker_->raise();
+    int key = 0;
+    if (!boxes_[i]->text().isEmpty())
+        key = keyIndexOfCode(set_.ProtocolCodes(i, kKeyboardPage));
+    picker_->setSelectedKey(key);
+    picker_->fun鼠标经过(0, picker_->SelectedKey());
+}
+
+bool MainWindow::isCodeBoxGreen(int i) const {
+    if (i < 0 || i > kEntries)
+        return false;
+    return boxes_[i]->palette().color(QPalette::Base) == kGreen;
+}
+
+void MainWindow::onBaudComboActivated() {
+    // A choice in any list takes all three texts, typed ones included.
+    for (int j = 1; j <= 3; ++j)
+        set_.BaudRates(j) = combos_[j]->currentText();
+}
+
+void MainWindow::onKeyClicked(int key) {
+    const int entry = currentEntry_;
+    if (entry < 1 || entry > kEntries)
+        return;
+    const QString code = keyCode(key);
+    set_.ProtocolCodes(entry, set_.CurrentPage) = code;
+    boxes_[entry]->setText(KeyName(key));
+    ps2hex_->setText(code);
+}
+
+void MainWindow::onKeyCleared() {
+    const int entry = currentEntry_;
+    if (entry < 1 || entry > kEntries)
+        return;
+    boxes_[entry]->setText(QString());
+    set_.ProtocolCodes(entry, set_.CurrentPage) = QString();
+    boxes_[entry]->setFocus(Qt::OtherFocusReason);
+}
+
+void MainWindow::setBoxColor(QLineEdit* box, const QColor& color) {
+    QPalette pal = box->palette();
+    pal.setColor(QPalette::Base, color);
+    box->setPalette(pal);
+}
+
+void MainWindow::setSelectorColor(int page, const QColor& color) {
+    QPalette pal = selectors_[page]->palette();
+    pal.setColor(QPalette::Window, color);
+    selectors_[page]->setPalette(pal);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (const int i = boxIndex_.value(watched, 0); i != 0) {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            return codeBoxKeyPress(i, static_cast<QKeyEvent*>(event));
+        case QEvent::FocusIn:
+            onCodeBoxFocus(i, true);
+            break;
+        case QEvent::FocusOut: {
+            // Another window or a popup taking the keyboard does not move the focus
+            // inside this window: the box stays marked.
+            const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
+            if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason)
+                onCodeBoxFocus(i, false);
+            break;
+        }
+        case QEvent::MouseButtonRelease: {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::LeftButton &&
+                boxes_[i]->rect().contains(mouse->position().toPoint()))
+                onCodeBoxClicked(i);
+            break;
+        }
+        default:
+            break;
+        }
+        return false;
+    }
+    if (const int i = captionIndex_.value(watched, 0); i != 0) {
+        if (event->type() == QEvent::MouseButtonPress)
+            onCaptionPressed(i, static_cast<QMouseEvent*>(event)->button());
+        return false;
+    }
+    if (watched == renameBox_) {
+        if (event->type() == QEvent::MouseButtonPress)
+            onRenameBoxPressed(static_cast<QMouseEvent*>(event)->button());
+        return false;
+    }
+    if (event->type() == QEvent::KeyPress) {
+        // Enter in a baud combo's text is no choice from its list.
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        for (int j = 0; j <= 3; ++j)
+            if (watched == combos_[j]->lineEdit() &&
+                (key == Qt::Key_Return || key == Qt::Key_Enter))
+                return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace hb362

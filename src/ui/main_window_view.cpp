@@ -1,0 +1,104 @@
+// What the controller asks of the window: messages, the detection window, the
+// caption, the transfer lock and the codes the controller reports.
+#include "detection_window.h"
+#include "dialogs.h"
+#include "key_picker.h"
+#include "main_window.h"
+#include "params/blocks.h"
+#include "params/settings_file.h"
+#include "serial/waits.h"
+#include "window_texts.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace hb362 {
+
+void MainWindow::showMessage(const QString& text) {
+    dialogs().message(this, text);
+}
+
+void MainWindow::showDetectionWindow(Detector& detector) {
+    // The previous window's scan ended long ago; only now is it safe to free it.
+    detectionWindow_.reset();
+    detectionWindow_ = std::make_unique<DetectionWindow>(detector);
+    detectionWindow_->show();
+}
+
+void MainWindow::setMainWindowEnabled(bool enabled) {
+    setEnabled(enabled);
+}
+
+void MainWindow::setCaptionSuffix(const QString& suffix) {
+    setWindowTitle(wintexts::kTitle + suffix);
+}
+
+void MainWindow::showMainWindow() {
+    show();
+    raise();
+    activateWindow();
+}
+
+void MainWindow::SetControlsEnabled(bool enabled) {
+    // Text boxes, buttons and combos follow; page selectors, flag boxes, labels and
+    // menus stay usable. Each control gets one event pump, as a transfer expects.
+    const QList<QWidget*> controls = findChildren<QWidget*>();
+    for (QWidget* w : controls) {
+        const bool comboEditor = qobject_cast<QComboBox*>(w->parentWidget()) != nullptr;
+        if (qobject_cast<QPushButton*>(w) || qobject_cast<QComboBox*>(w) ||
+            (qobject_cast<QLineEdit*>(w) && !comboEditor))
+            w->setEnabled(enabled);
+        pumpEvents();
+    }
+    if (!enabled) {
+        if (loadTimer_.isActive()) {
+            loadTimer_.stop();
+            loadTimerHeld_ = true;
+        }
+    } else if (loadTimerHeld_) {
+        loadTimerHeld_ = false;
+        loadTimer_.start();
+    }
+    controller_->setReceiveTimerEnabled(enabled);
+    combos_[1]->setEnabled(false);
+    if (settingSwitchOn(kSettingsFile, wintexts::kSwitchUpload))
+        uploadButton_->show();
+}
+
+void MainWindow::showUploadedSet() {
+    ShowPage(1);
+    onSelectorClicked(1);
+}
+
+void MainWindow::showDownloadRefused(const UnsendableCode& code) {
+    switch (code.problem) {
+    case CodeProblem::NotHex:
+        showMessage(wintexts::refusedNotHex(code.page, code.entry));
+        break;
+    case CodeProblem::TooLong:
+        showMessage(wintexts::refusedTooLong(code.page, code.entry));
+        break;
+    case CodeProblem::None:
+        break;
+    }
+}
+
+void MainWindow::showInfraredCode(const QString& tail) {
+    infrared_->setText(wintexts::kInfraredPrefix + tail);
+    // Into the box last clicked, on the infrared page, while it still has the focus.
+    if (set_.CurrentPage == 7 && currentEntry_ >= 1 && currentEntry_ <= kEntries &&
+        isCodeBoxGreen(currentEntry_))
+        boxes_[currentEntry_]->setText(tail);
+}
+
+void MainWindow::showWallPanelCode(const QString& tail) {
+    wallPanel_->setText(wintexts::kWallPanelPrefix + tail);
+}
+
+void MainWindow::showVersion(const QString& version) {
+    version_->setText(wintexts::kVersionPrefix + version);
+}
+
+} // namespace hb362

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "params/parameter_file.h"
+#include "protocol/protocol_texts.h"
+
+#include <QString>
+
+// Every text the main window and the detection window show, in one place.
+namespace hb362::wintexts {
+
+inline const QString kTitle = texts::kTitle;
+
+// Page selectors: the same captions the parameter file writes as page headings.
+inline QString selectorCaption(int page) {
+    return pageCaption(page);
+}
+
+inline const QString kFrameInterface = QStringLiteral("选择接口协议");
+inline const QString kFrameProtocol = QStringLiteral("协议（最多8个字节）");
+
+inline const QString kDefaultCaption = QStringLiteral("预留 "); // followed by the entry number
+inline const QString kSampleCode = QStringLiteral("01 02 03 04 05 06 07 08");
+
+inline const QString kWallPanelPrefix = QStringLiteral("墙板收码：");
+inline const QString kInfraredPrefix = QStringLiteral("红外收码：");
+inline const QString kVersionPrefix = QStringLiteral("HB362软件版本号： ");
+
+inline const QString kTipCareful = QStringLiteral("提示：此码值用户不要轻易修改！");
+inline const QString kTipKeyboard =
+    QStringLiteral("提示：鼠标点击码值框，弹出桌面键盘，直接点击要学习的按键！码值框不可编辑");
+inline const QString kTipInfrared = QStringLiteral(
+    "提示：直接用鼠标点击码值框(变绿色)，再用遥控器对着LED发射，可以自动写入遥控码值！");
+
+// The tip line of a page; "" for pages without one.
+inline QString pageTip(int page) {
+    switch (page) {
+    case 1:
+    case 2:
+        return kTipCareful;
+    case 4:
+        return kTipKeyboard;
+    case 7:
+        return kTipInfrared;
+    default:
+        return QString();
+    }
+}
+
+inline const QString kBaudLink485 = QStringLiteral("Link485波特率");
+inline const QString kBaudVod = QStringLiteral("VOD串口波特率");
+inline const QString kBaudDsp = QStringLiteral("DSP串口波特率");
+
+inline const QString kCheckSerial = QStringLiteral("中控串口到VOD");
+inline const QString kCheckKeyboard = QStringLiteral("中控键盘到VOD");
+
+inline const QString kButtonConnect = QStringLiteral("连接中控");
+inline const QString kButtonDownload = QStringLiteral("下载当前参数");
+inline const QString kButtonSave = QStringLiteral("保存到电脑");
+inline const QString kButtonLoad = QStringLiteral("读取电脑文件");
+inline const QString kButtonUpload = QStringLiteral("上传参数");
+inline const QString kButtonExit = QStringLiteral("退出");
+
+inline const QString kMenu = QStringLiteral("菜单");
+inline const QString kMenuRename = QStringLiteral("重命名");
+inline const QString kRenameMenu = QStringLiteral("重命名菜单");
+inline const QString kRenameConfirm = QStringLiteral("确认");
+
+// Feature switches of the settings file.
+inline const QString kSwitchUpload = QStringLiteral("上传参数");
+inline const QString kSwitchFlags = QStringLiteral("中控到VOD串口控件可调");
+inline const QString kSwitchPicture = QStringLiteral("picture");
+
+// The detection window.
+inline const QString kDetectionCaption = QStringLiteral("连接串口");
+
+// The download refuses a code it cannot turn into bytes; the message names the entry.
+inline QString refusedNotHex(int page, int entry) {
+    return QStringLiteral("第%1页“%2”第%3项的码值含有非十六进制字符，无法下载。")
+        .arg(page)
+        .arg(pageCaption(page))
+        .arg(entry);
+}
+inline QString refusedTooLong(int page, int entry) {
+    return QStringLiteral("第%1页“%2”第%3项的码值超过255个字节，无法下载。")
+        .arg(page)
+        .arg(pageCaption(page))
+        .arg(entry);
+}
+
+} // namespace hb362::wintexts

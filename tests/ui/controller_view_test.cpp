@@ -1,0 +1,225 @@
+// What the controller asks of the main window: the transfer lock, messages, the
+// lines for reported codes, the detection window and the end of the program.
+#include "params/blocks.h"
+#include "protocol/detector.h"
+#include "serial/receive_buffers.h"
+#include "ui/detection_window.h"
+#include "ui/key_picker.h"
+#include "ui/main_window.h"
+#include "ui/twips.h"
+#include "ui_test_support.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace hb362;
+
+namespace {
+MainWindow::Options quiet() {
+    return MainWindow::Options{.autoConnect = false};
+}
+} // namespace
+
+class ControllerViewTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init() { dir_ = std::make_unique<test::TempWorkDir>(); }
+    void cleanup() { dir_.reset(); }
+
+    void lockDisablesEditingOnly() {
+        testing::writeSettings({"中控到VOD串口控件可调=1"});
+        MainWindow w(quiet());
+        const QList<QWidget*> locked{w.codeBox(1),
+                                     w.codeBox(55),
+                                     w.codeBox(0),
+                                     w.renameBox(),
+                                     w.baudCombo(2),
+                                     w.baudCombo(3),
+                                     w.baudCombo(0),
+                                     w.connectButton(),
+                                     w.downloadButton(),
+                                     w.saveButton(),
+                                     w.loadButton(),
+                                     w.uploadButton(),
+                                     w.exitButton(),
+                                     w.keyPicker()->clearButton(),
+                                     w.keyPicker()->hideButton()};
+        const QList<QWidget*> untouched{w.selector(1), w.selector(7), w.serialFlagBox(),
+                                        w.keyboardFlagBox()};
+
+        w.SetControlsEnabled(false);
+        for (QWidget* c : locked)
+            QVERIFY2(!c->isEnabled(), qPrintable(c->objectName()));
+        for (QWidget* c : untouched)
+            QVERIFY2(c->isEnabled(), qPrintable(c->objectName()));
+        QVERIFY(!w.controller().receiveTimerEnabled());
+        // A page can still be chosen while a transfer waits.
+        w.parameters().ProtocolCodes(1, 5) = QStringLiteral("05 ");
+        QTest::mouseClick(w.selector(5), Qt::LeftButton);
+        QCOMPARE(w.codeBox(1)->text(), QStringLiteral("05 "));
+
+        w.SetControlsEnabled(true);
+        for (QWidget* c : locked)
+            QVERIFY2(c->isEnabled(), qPrintable(c->objectName()));
+        QVERIFY(!w.baudCombo(1)->isEnabled()); // Link485 is never editable
+        QVERIFY(w.controller().receiveTimerEnabled());
+    }
+
+    // The lock shows the upload button when switched on and never hides it.
+    void lockShowsUploadButton() {
+        MainWindow w(quiet());
+        QVERIFY(w.uploadButton()->isHidden());
+        w.SetControlsEnabled(true);
+        QVERIFY(w.uploadButton()->isHidden());
+        testing::writeSettings({"上传参数=1"});
+        w.SetControlsEnabled(true);
+        QVERIFY(!w.uploadButton()->isHidden());
+        testing::writeSettings({"上传参数=0"});
+        w.SetControlsEnabled(false);
+        w.SetControlsEnabled(true);
+        QVERIFY(!w.uploadButton()->isHidden());
+    }
+
+    // A start timer still due when a transfer locks the window fires after it.
+    void lockHoldsTheStartTimer() {
+        MainWindow w(quiet());
+        w.Timerloaddelay().start(1);
+        w.SetControlsEnabled(false);
+        QVERIFY(!w.Timerloaddelay().isActive());
+        w.SetControlsEnabled(true);
+        QVERIFY(w.Timerloaddelay().isActive());
+        w.Timerloaddelay().stop();
+    }
+
+    void messagesAndLines() {
+        testing::FakeDialogs dialogs;
+        MainWindow w(quiet());
+        w.showMessage(QStringLiteral("上传成功"));
+        w.showDownloadRefused(UnsendableCode{3, 12, CodeProblem::NotHex});
+        w.showDownloadRefused(UnsendableCode{7, 55, CodeProblem::TooLong});
+        QCOMPARE(dialogs.messages,
+                 (QStringList{"上传成功",
+                              "第3页“中控串口到VOD”第12项的码值含有非十六进制字符，无法下载。",
+                              "第7页“红外发射”第55项的码值超过255个字节，无法下载。"}));
+
+        w.showVersion(QStringLiteral("V1.0"));
+        QCOMPARE(w.versionLabel()->text(), QStringLiteral("HB362软件版本号： V1.0"));
+        w.showWallPanelCode(QStringLiteral("0A 0B "));
+        QCOMPARE(w.wallPanelLabel()->text(), QStringLiteral("墙板收码：0A 0B "));
+        // Outside text is never markup.
+        w.showVersion(QStringLiteral("<b>x</b>"));
+        QCOMPARE(w.versionLabel()->textFormat(), Qt::PlainText);
+
+        w.setCaptionSuffix(QStringLiteral("     已连接"));
+        QCOMPARE(w.windowTitle(), QStringLiteral("HB362 电脑调试系统V1.0     已连接"));
+        w.setMainWindowEnabled(false);
+        QVERIFY(!w.isEnabled());
+        w.setMainWindowEnabled(true);
+        w.showMainWindow();
+        QVERIFY(w.isVisible());
+    }
+
+    void uploadedSetShowsPageOne() {
+        MainWindow w(quiet());
+        w.onSelectorClicked(4);
+        w.keyPicker()->show();
+        w.parameters().ProtocolCodes(1, 1) = QStringLiteral("F1 ");
+        w.parameters().BaudRates(2) = QStringLiteral("19200");
+        w.showUploadedSet();
+        QCOMPARE(w.parameters().CurrentPage, 1);
+        QVERIFY(w.selector(1)->isChecked());
+        QCOMPARE(w.selector(1)->palette().color(QPalette::Window), QColor(0, 255, 0));
+        QVERIFY(w.selector(4)->palette().color(QPalette::Window) != QColor(0, 255, 0));
+        QVERIFY(w.keyPicker()->isHidden());
+        QCOMPARE(w.codeBox(1)->text(), QStringLiteral("F1 "));
+        QCOMPARE(w.baudCombo(2)->currentText(), QStringLiteral("19200"));
+    }
+
+    void detectionWindowShowsTheLog() {
+        MainWindow w(quiet());
+        ReceiveBuffers buffers;
+        Detector detector(buffers);
+        w.showDetectionWindow(detector);
+        DetectionWindow* d = w.detectionWindow();
+        QVERIFY(d && d->isVisible());
+        QCOMPARE(d->objectName(), QStringLiteral("Form_自动连接"));
+        QCOMPARE(d->windowTitle(), QStringLiteral("连接串口"));
+        QCOMPARE(d->size(), QSize(tw(4650), tw(4185)));
+        QCOMPARE(d->palette().color(QPalette::Window), QColor(192, 192, 192));
+        QCOMPARE(d->log()->objectName(), QStringLiteral("Text显示"));
+        QCOMPARE(d->log()->geometry(), twipsRect(360, 480, 3855, 3255));
+        QVERIFY(!d->isModal());
+        QVERIFY(d->checkTimer().isActive());
+        QCOMPARE(d->checkTimer().interval(), 50);
+
+        emit detector.logAppended(QStringLiteral("检测串口1  波特率=1200------"));
+        emit detector.logAppended(QStringLiteral("无连接\r\n"));
+        emit detector.logAppended(QStringLiteral("检测串口1  波特率=2400------"));
+        QCOMPARE(
+            d->log()->toPlainText(),
+            QStringLiteral("检测串口1  波特率=1200------无连接\n检测串口1  波特率=2400------"));
+        QVERIFY(d->log()->textCursor().atEnd());
+        emit detector.logCleared();
+        QVERIFY(d->log()->toPlainText().isEmpty());
+
+        // Closed by the user before the scan: the scan is cancelled and never runs.
+        d->close();
+        QVERIFY(detector.finished());
+        QTest::qWait(100);
+        QVERIFY(detector.verdict().ConnectStatus.isEmpty());
+
+        // The next detection replaces the window.
+        QPointer<DetectionWindow> first = d;
+        Detector second(buffers);
+        w.showDetectionWindow(second);
+        QVERIFY(first.isNull());
+        QVERIFY(w.detectionWindow());
+    }
+
+    // The timer's tick runs the scan and then unloads the window.
+    void detectionWindowScansAndUnloads() {
+        QVERIFY(dir_->setPort(1, dir_->filePath(QStringLiteral("no-such-tty"))));
+        MainWindow w(quiet());
+        ReceiveBuffers buffers;
+        Detector detector(buffers);
+        w.showDetectionWindow(detector);
+        QTRY_VERIFY(detector.finished());
+        QCOMPARE(detector.verdict().ConnectStatus, QStringLiteral("false"));
+        QTRY_VERIFY(!w.detectionWindow()->isVisible());
+    }
+
+    void closingSendsTheReleaseAndEnds() {
+        testing::CountingEnd end;
+        MainWindow w(quiet());
+        w.show();
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(w.close());
+        // Two release sends with their 100 ms waits, even on a closed port.
+        QVERIFY(clock.elapsed() >= 200);
+        QCOMPARE(end.count, 1);
+    }
+
+    void exitButtonCloses() {
+        testing::CountingEnd end;
+        MainWindow w(quiet());
+        w.show();
+        QTest::mouseClick(w.exitButton(), Qt::LeftButton);
+        QCOMPARE(end.count, 1);
+        QVERIFY(!w.isVisible());
+    }
+
+  private:
+    std::unique_ptr<test::TempWorkDir> dir_;
+};
+
+QTEST_MAIN(ControllerViewTest)
+#include "controller_view_test.moc"

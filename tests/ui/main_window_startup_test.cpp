@@ -1,0 +1,166 @@
+// Start-up: the window load with and without "name.n", and the connect sequence that
+// the start timer runs once.
+#include "protocol/protocol_texts.h"
+#include "ui/detection_window.h"
+#include "ui/key_picker.h"
+#include "ui/main_window.h"
+#include "ui_test_support.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace hb362;
+
+namespace {
+MainWindow::Options quiet() {
+    return MainWindow::Options{.autoConnect = false};
+}
+} // namespace
+
+class MainWindowStartupTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void withoutSettingsFile() {
+        test::TempWorkDir dir;
+        MainWindow w(quiet());
+        for (int i = 1; i <= 55; ++i)
+            QCOMPARE(w.captionLabel(i)->text(), QStringLiteral("预留 ") + QString::number(i));
+        QVERIFY(w.uploadButton()->isHidden());
+        QVERIFY(w.pictureArea()->isHidden());
+        for (QCheckBox* box : {w.serialFlagBox(), w.keyboardFlagBox()}) {
+            QCOMPARE(box->checkState(), Qt::Checked);
+            QVERIFY(!box->isEnabled());
+        }
+        QCOMPARE(w.parameters().serialFlag(), 1);
+        QCOMPARE(w.parameters().keyboardFlag(), 1);
+
+        // State right after the load.
+        QCOMPARE(w.SelectedKey(), 1);
+        QCOMPARE(w.CurrentEntry(), 0);
+        QCOMPARE(w.RenameIndex, 0);
+        QCOMPARE(w.parameters().CurrentPage, 1);
+        QCOMPARE(w.parameters().BaudRates(1), QStringLiteral("1200"));
+        QCOMPARE(w.parameters().BaudRates(2), QStringLiteral("9600"));
+        QCOMPARE(w.parameters().BaudRates(3), QStringLiteral("1200"));
+        QVERIFY(w.selector(1)->isChecked());
+        QCOMPARE(w.selector(1)->palette().color(QPalette::Window), QColor(0, 255, 0));
+        QVERIFY(w.selector(2)->palette().color(QPalette::Window) != QColor(0, 255, 0));
+        QVERIFY(w.tipLabel()->text().isEmpty());
+        QVERIFY(w.versionLabel()->text().isEmpty());
+        QVERIFY(!w.Timerloaddelay().isActive());
+        for (int k = 1; k <= 104; ++k)
+            QVERIFY(w.keyPicker()->marker(k)->text().isEmpty());
+
+        // The sample text shows while every code is still empty.
+        for (int i = 1; i <= 55; ++i) {
+            QCOMPARE(w.codeBox(i)->text(), QStringLiteral("01 02 03 04 05 06 07 08"));
+            for (int p = 1; p <= 7; ++p)
+                QVERIFY(w.parameters().ProtocolCodes(i, p).isEmpty());
+        }
+    }
+
+    void namesAndSwitchesFromSettings() {
+        test::TempWorkDir dir;
+        testing::writeSettings({"name05=Scene", "name07=客厅 灯", "name08=", "name55=a=b",
+                                "上传参数=1", "中控到VOD串口控件可调=1", "picture=1"});
+        MainWindow w(quiet());
+        QCOMPARE(w.captionLabel(5)->text(), QStringLiteral("Scene"));
+        QCOMPARE(w.captionLabel(7)->text(), QStringLiteral("客厅 灯"));
+        QCOMPARE(w.captionLabel(8)->text(), QStringLiteral("预留 8"));
+        QCOMPARE(w.captionLabel(55)->text(), QStringLiteral("a=b"));
+        QCOMPARE(w.captionLabel(6)->text(), QStringLiteral("预留 6"));
+        QVERIFY(!w.uploadButton()->isHidden());
+        QVERIFY(w.serialFlagBox()->isEnabled());
+        QVERIFY(w.keyboardFlagBox()->isEnabled());
+        QVERIFY(!w.pictureArea()->isHidden());
+        QVERIFY(w.pictureArea()->pixmap().isNull());
+    }
+
+    // A switch is on for exactly "1" and nothing else.
+    void switchNeedsExactlyOne_data() {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("on");
+        QTest::newRow("1") << "1" << true;
+        QTest::newRow("1 blank") << "1 " << false;
+        QTest::newRow("blank 1") << " 1" << false;
+        QTest::newRow("01") << "01" << false;
+        QTest::newRow("0") << "0" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void switchNeedsExactlyOne() {
+        QFETCH(QString, value);
+        QFETCH(bool, on);
+        test::TempWorkDir dir;
+        testing::writeSettings(
+            {"上传参数=" + value, "中控到VOD串口控件可调=" + value, "picture=" + value});
+        MainWindow w(quiet());
+        QCOMPARE(!w.uploadButton()->isHidden(), on);
+        QCOMPARE(w.serialFlagBox()->isEnabled(), on);
+        QCOMPARE(w.keyboardFlagBox()->isEnabled(), on);
+        QCOMPARE(!w.pictureArea()->isHidden(), on);
+    }
+
+    // The flag boxes show the flags and set them: 0 unticked, 1 ticked, 2 greyed.
+    void flagBoxesFollowTheFlags() {
+        test::TempWorkDir dir;
+        testing::writeSettings({"中控到VOD串口控件可调=1"});
+        MainWindow w(quiet());
+        ParameterSet& set = w.parameters();
+        QVERIFY(set.setSerialFlag(2));
+        QVERIFY(set.setKeyboardFlag(0));
+        QCOMPARE(w.serialFlagBox()->checkState(), Qt::PartiallyChecked);
+        QCOMPARE(w.keyboardFlagBox()->checkState(), Qt::Unchecked);
+        QCOMPARE(set.keyboardFlag(), 0); // showing one flag left the other alone
+
+        // A click unticks a greyed box and ticks an unticked one.
+        QTest::mouseClick(w.serialFlagBox(), Qt::LeftButton);
+        QCOMPARE(set.serialFlag(), 0);
+        QTest::mouseClick(w.serialFlagBox(), Qt::LeftButton);
+        QCOMPARE(set.serialFlag(), 1);
+        QTest::mouseClick(w.keyboardFlagBox(), Qt::LeftButton);
+        QCOMPARE(set.keyboardFlag(), 1);
+        QCOMPARE(set.serialFlag(), 1);
+    }
+
+    // The start tick runs the connect sequence once: with no port that opens, the
+    // scan ends without an answer and the window says so.
+    void startTickConnectsOnce() {
+        test::TempWorkDir dir;
+        QVERIFY(dir.setPort(1, dir.filePath(QStringLiteral("no-such-tty"))));
+        testing::FakeDialogs dialogs;
+        MainWindow w;
+        QVERIFY(w.Timerloaddelay().isActive());
+        QCOMPARE(w.Timerloaddelay().interval(), 1);
+        w.show();
+        // Restarting the start timer while the sequence runs must not start another.
+        bool restarted = false;
+        QTimer::singleShot(20, &w, [&] {
+            restarted = w.detectionWindow() != nullptr;
+            w.Timerloaddelay().start(1);
+        });
+        QTRY_COMPARE_WITH_TIMEOUT(dialogs.messages.size(), 1, 10000);
+        QTest::qWait(300);
+        QVERIFY(restarted);
+        QCOMPARE(dialogs.messages, QStringList{QStringLiteral("连接失败！")});
+        QCOMPARE(w.windowTitle(), QStringLiteral("HB362 电脑调试系统V1.0     未连接"));
+        QCOMPARE(w.selector(1)->palette().color(QPalette::Window), QColor(0, 255, 0));
+        QVERIFY(w.isEnabled());
+        QVERIFY(!w.Timerloaddelay().isActive());
+        DetectionWindow* detection = w.detectionWindow();
+        QVERIFY(detection);
+        QVERIFY(!detection->isVisible());
+        QVERIFY(
+            detection->log()->toPlainText().isEmpty()); // a port that does not open logs nothing
+        QCOMPARE(w.codeBox(1)->text(), QStringLiteral("01 02 03 04 05 06 07 08"));
+    }
+};
+
+QTEST_MAIN(MainWindowStartupTest)
+#include "main_window_startup_test.moc"
