@@ -1,1 +1,86 @@
 #include "port_table.h"
+
+#include "params/settings_file.h"
+
+#include <QList>
+#include <QSerialPortInfo>
+#include <algorithm>
+#include <utility>
+
+namespace hb362 {
+
+namespace {
+
+bool validPortNumber(int n) {
+    return n >= kFirstPortNumber && n <= kLastPortNumber;
+}
+
+// Names compared with their digit runs as numbers, so ttyS2 comes before ttyS10.
+bool naturalLess(const QString& a, const QString& b) {
+    auto digitRun = [](const QString& s, qsizetype from) {
+        qsizetype end = from;
+        while (end < s.size() && s[end].isDigit())
+            ++end;
+        qsizetype first = from; // leading zeros do not make a number bigger
+        while (first + 1 < end && s[first] == u'0')
+            ++first;
+        return std::pair{QStringView(s).sliced(first, end - first), end};
+    };
+    qsizetype i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (a[i].isDigit() && b[j].isDigit()) {
+            const auto [na, ei] = digitRun(a, i);
+            const auto [nb, ej] = digitRun(b, j);
+            if (na.size() != nb.size())
+                return na.size() < nb.size();
+            if (const int c = na.compare(nb); c != 0)
+                return c < 0;
+            i = ei;
+            j = ej;
+        } else if (a[i] != b[j]) {
+            return a[i] < b[j];
+        } else {
+            ++i;
+            ++j;
+        }
+    }
+    if (a.size() - i != b.size() - j)
+        return a.size() - i < b.size() - j;
+    return a < b; // same up to spelling ("ttyS07", "ttyS7"): any fixed order
+}
+
+} // namespace
+
+QString portDevice(int portNumber, const QString& settingsPath) {
+    if (!validPortNumber(portNumber))
+        return QString();
+#ifdef Q_OS_WIN
+    Q_UNUSED(settingsPath);
+    return QStringLiteral("COM%1").arg(portNumber);
+#else
+    // A table in the settings file replaces the system's list entirely, so tests
+    // and demos see only the devices they named.
+    bool anyListed = false;
+    QString listed;
+    for (int n = kFirstPortNumber; n <= kLastPortNumber; ++n) {
+        const QString device = ReadSetting(settingsPath, QStringLiteral("COM%1").arg(n)).trimmed();
+        if (device.isEmpty())
+            continue;
+        anyListed = true;
+        if (n == portNumber)
+            listed = device;
+    }
+    if (anyListed)
+        return listed;
+
+    QList<QSerialPortInfo> ports = QSerialPortInfo::availablePorts();
+    std::sort(ports.begin(), ports.end(), [](const QSerialPortInfo& a, const QSerialPortInfo& b) {
+        return naturalLess(a.portName(), b.portName());
+    });
+    if (portNumber > ports.size())
+        return QString();
+    return ports.at(portNumber - 1).systemLocation();
+#endif
+}
+
+} // namespace hb362

@@ -10,7 +10,7 @@ namespace hb362 {
 // the main port since the last dispatch).
 class ReceiveBuffers : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit ReceiveBuffers(QObject* parent = nullptr) : QObject(parent) {}
 
     const QString& ResponseBuffer() const { return response_; }
@@ -27,11 +27,11 @@ public:
     void appendResponse(const QByteArray& bytes);
     void appendMessage(const QByteArray& bytes);
 
-signals:
+  signals:
     // ResponseBuffer grew; waits re-check their condition.
     void responseGrew();
 
-private:
+  private:
     QString response_;
     QString message_;
     qsizetype responseDigits_ = 0;

@@ -1,1 +1,237 @@
 #include "serial_link.h"
+
+#include "byte_text.h"
+#include "port_table.h"
+#include "receive_buffers.h"
+#include "waits.h"
+
+#include <QFileInfo>
+#include <QSerialPort>
+#include <optional>
+
+namespace hb362 {
+
+namespace {
+
+struct LineSettings {
+    qint32 baud = 9600;
+    QSerialPort::Parity parity = QSerialPort::NoParity;
+    QSerialPort::DataBits dataBits = QSerialPort::Data8;
+    QSerialPort::StopBits stopBits = QSerialPort::TwoStop;
+};
+
+// "19200,n,8,2" -> its four parts; nothing for a text the port could not take.
+std::optional<LineSettings> parseSettings(const QString& text) {
+    const QStringList parts = text.split(u',');
+    if (parts.size() != 4)
+        return std::nullopt;
+    LineSettings s;
+    bool ok = false;
+    s.baud = parts[0].trimmed().toInt(&ok);
+    if (!ok || s.baud <= 0)
+        return std::nullopt;
+
+    const QString parity = parts[1].trimmed().toLower();
+    if (parity == u"n")
+        s.parity = QSerialPort::NoParity;
+    else if (parity == u"e")
+        s.parity = QSerialPort::EvenParity;
+    else if (parity == u"o")
+        s.parity = QSerialPort::OddParity;
+    else if (parity == u"m")
+        s.parity = QSerialPort::MarkParity;
+    else if (parity == u"s")
+        s.parity = QSerialPort::SpaceParity;
+    else
+        return std::nullopt;
+
+    const int dataBits = parts[2].trimmed().toInt(&ok);
+    if (!ok || dataBits < 5 || dataBits > 8)
+        return std::nullopt;
+    s.dataBits = static_cast<QSerialPort::DataBits>(dataBits);
+
+    const QString stop = parts[3].trimmed();
+    if (stop == u"1")
+        s.stopBits = QSerialPort::OneStop;
+    else if (stop == u"1.5")
+        s.stopBits = QSerialPort::OneAndHalfStop;
+    else if (stop == u"2")
+        s.stopBits = QSerialPort::TwoStop;
+    else
+        return std::nullopt;
+    return s;
+}
+
+bool applySettings(QSerialPort& port, const LineSettings& s) {
+    // Every part is tried, so one refused part does not keep the others back.
+    bool ok = port.setBaudRate(s.baud);
+    ok = port.setParity(s.parity) && ok;
+    ok = port.setDataBits(s.dataBits) && ok;
+    ok = port.setStopBits(s.stopBits) && ok;
+    return ok;
+}
+
+} // namespace
+
+SerialLink::SerialLink(ReceiveBuffers& buffers, Role role, QObject* parent)
+    : QObject(parent), buffers_(buffers), role_(role), port_(new QSerialPort(this)) {
+    // Pseudo-terminals have no modem lines: no handshake, nothing waits on DTR/RTS.
+    port_->setFlowControl(QSerialPort::NoFlowControl);
+    connect(port_, &QSerialPort::readyRead, this, &SerialLink::onReadyRead);
+    connect(port_, &QSerialPort::errorOccurred, this, &SerialLink::onError);
+}
+
+SerialLink::~SerialLink() {
+    close();
+}
+
+void SerialLink::setPortNumber(int portNumber) {
+    // The number of an open port cannot change; the caller closes it first.
+    if (port_->isOpen())
+        return;
+    portNumber_ = portNumber;
+}
+
+bool SerialLink::setSettings(const QString& settings) {
+    const auto parsed = parseSettings(settings);
+    if (!parsed)
+        return false;
+    settings_ = settings;
+    if (port_->isOpen())
+        return applySettings(*port_, *parsed);
+    return true;
+}
+
+bool SerialLink::open() {
+    if (port_->isOpen())
+        return true;
+    lastOpenFailure_ = OpenFailure::None;
+    lastOpenError_.clear();
+    auto fail = [this](OpenFailure why, const QString& error) {
+        lastOpenFailure_ = why;
+        lastOpenError_ = error;
+        return false;
+    };
+
+    const QString device = portDevice(portNumber_);
+    if (device.isEmpty())
+        return fail(OpenFailure::NoDevice,
+                    QStringLiteral("no device for port %1").arg(portNumber_));
+#ifndef Q_OS_WIN
+    // Qt reports a missing device and a refused one alike in some cases; asking the
+    // file system first keeps the reasons apart.
+    const QFileInfo info(device);
+    if (!info.exists())
+        return fail(OpenFailure::NotFound, device + QStringLiteral(": no such device"));
+    if (!info.isReadable() || !info.isWritable())
+        return fail(OpenFailure::NoPermission, device + QStringLiteral(": permission denied"));
+#endif
+
+    port_->setPortName(device);
+    if (const auto parsed = parseSettings(settings_))
+        applySettings(*port_, *parsed);
+    port_->setReadBufferSize(inputBufferSize_);
+    if (port_->open(QIODevice::ReadWrite))
+        return true;
+
+    const QString error = device + QStringLiteral(": ") + port_->errorString();
+    const QSerialPort::SerialPortError code = port_->error();
+    port_->clearError();
+    switch (code) {
+    case QSerialPort::DeviceNotFoundError:
+        return fail(OpenFailure::NotFound, error);
+    case QSerialPort::PermissionError:
+        // The device itself is accessible (checked above): another program has it.
+        return fail(OpenFailure::Busy, error);
+    case QSerialPort::OpenError:
+        return fail(OpenFailure::Busy, error);
+    default:
+        return fail(OpenFailure::Other, error);
+    }
+}
+
+void SerialLink::close() {
+    if (port_->isOpen())
+        port_->close();
+    port_->clearError();
+}
+
+bool SerialLink::isOpen() const {
+    return port_->isOpen();
+}
+
+void SerialLink::clearInput() {
+    if (port_->isOpen())
+        port_->clear(QSerialPort::Input);
+}
+
+void SerialLink::clearOutput() {
+    if (port_->isOpen())
+        port_->clear(QSerialPort::Output);
+}
+
+void SerialLink::setInputBufferSize(int bytes) {
+    // Like the size of a driver buffer, it takes effect at the next open.
+    if (bytes > 0)
+        inputBufferSize_ = bytes;
+}
+
+bool SerialLink::OpenPort(int portNumber, const QString& baud, const QString& dataBits,
+                          const QString& stopBits) {
+    setPortNumber(portNumber); // refused while the port is still open; step 9 repeats it
+    close();
+    setSettings(baud + QStringLiteral(",n,") + dataBits + QStringLiteral(",") + stopBits);
+    // Binary input and a receive threshold of 1 are how this link always works.
+    clearInput();
+    clearOutput();
+    setInputBufferSize(2048);
+    setPortNumber(portNumber);
+    open();
+    return true;
+}
+
+void SerialLink::SendHex(const QString& text) {
+    if (text.isEmpty())
+        return;
+    const QByteArray bytes = byteTextToBytes(text);
+    if (port_->isOpen() && port_->write(bytes) == bytes.size())
+        port_->flush(); // hand it to the driver now; never waits for the line
+    pumpEvents();
+}
+
+QString SerialLink::SendAndCollect(const QString& text, int waitMs) {
+    buffers_.clearResponse();
+    SendHex(text);
+    DelayMs(waitMs);
+    return buffers_.takeResponse();
+}
+
+void SerialLink::onReadyRead() {
+    for (;;) {
+        const QByteArray chunk = port_->read(kReadLimit);
+        if (chunk.isEmpty())
+            break;
+        buffers_.appendResponse(chunk);
+        if (role_ == Role::Main)
+            buffers_.appendMessage(chunk);
+    }
+    emit bytesArrived();
+}
+
+void SerialLink::onError() {
+    const QSerialPort::SerialPortError code = port_->error();
+    if (code == QSerialPort::NoError || !port_->isOpen())
+        return;
+    if (code == QSerialPort::ResourceError || code == QSerialPort::WriteError ||
+        code == QSerialPort::ReadError) {
+        // The device went away (the far end hung up, a cable was pulled): give the
+        // port up quietly; later sends are dropped and waits run out.
+        port_->close();
+        port_->clearError();
+        emit portLost();
+        return;
+    }
+    port_->clearError();
+}
+
+} // namespace hb362

@@ -17,7 +17,7 @@ enum class OpenFailure { None, NoDevice, NotFound, Busy, NoPermission, Other };
 // feeds ResponseBuffer only.
 class SerialLink : public QObject {
     Q_OBJECT
-public:
+  public:
     enum class Role { Main, Detection };
     static constexpr int kReadLimit = 2000; // bytes taken by one read
 
@@ -49,13 +49,14 @@ public:
     // Clears ResponseBuffer, sends, waits waitMs in full, returns what came and clears.
     QString SendAndCollect(const QString& text, int waitMs);
 
-signals:
-    // After every receive event of this port (also one that found no byte).
+  signals:
+    // After every receive event of this port (also one that found no byte). Slots
+    // must not wait: Qt reports no further bytes until the receive handler returns.
     void bytesArrived();
     // The device went away while open; the link is closed now.
     void portLost();
 
-private:
+  private:
     void onReadyRead();
     void onError();
 
@@ -66,6 +67,7 @@ private:
     QString settings_ = QStringLiteral("9600,n,8,2");
     OpenFailure lastOpenFailure_ = OpenFailure::None;
     QString lastOpenError_;
+    int inputBufferSize_ = 2048; // bytes Qt keeps read ahead for this port
 };
 
 } // namespace hb362
