@@ -18,7 +18,9 @@ std::optional<QByteArray> toGbk(const QString& text) {
 }
 
 QString fromGbk(const QByteArray& bytes) {
-    QStringDecoder decoder("GB18030");
+    // The same code page 936 table as toGbk: GB18030 is no superset for the euro sign
+    // (80 here) and a few private-use characters, which would not read back as written.
+    QStringDecoder decoder("GBK");
     return decoder.decode(bytes);
 }
 

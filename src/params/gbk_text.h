@@ -15,7 +15,7 @@ extern const QByteArray kCrLf;
 // The GBK bytes of a text, or nothing when GBK cannot hold one of its characters.
 std::optional<QByteArray> toGbk(const QString& text);
 
-// Decodes GBK (read as GB18030, its superset); invalid bytes become U+FFFD.
+// Decodes GBK with the table toGbk writes with; invalid bytes become U+FFFD.
 QString fromGbk(const QByteArray& bytes);
 
 // Splits at CR LF, LF or a lone CR. A final line end does not start another line.

@@ -71,6 +71,20 @@ TEST_F(ParameterFile, SaveAndLoadGiveTheSetBack) {
     EXPECT_EQ(loaded, sampleValues());
 }
 
+// Code page 936 differs from GB18030 in the euro sign (80) and some private-use
+// characters: a set read from a file must save and read back as it was.
+TEST_F(ParameterFile, EuroSignAndPrivateUseCharactersReadBack) {
+    ParameterValues values = sampleValues();
+    values.code(1, 6) = "€ \uE76C \uE7C7 遥控";
+    values.baudRates[2] = "9600€";
+    ASSERT_TRUE(WriteTextFile(path, composeParameterFile(values)));
+    EXPECT_TRUE(readAll(path).contains(QByteArray("\r\n\xd0\xad\xd2\xe9"
+                                                  "01=\x80 \xa2\xe3 \xa8\xbc ")));
+    ParameterValues loaded;
+    ASSERT_EQ(loadParameterFile(path, loaded), LoadStatus::Ok);
+    EXPECT_EQ(loaded, values);
+}
+
 TEST_F(ParameterFile, HeaderDecidesTheFormat) {
     QByteArray bytes = fileBytes(sampleValues());
     ParameterValues v;
