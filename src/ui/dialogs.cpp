@@ -25,7 +25,9 @@ class RealDialogs final : public Dialogs {
 
     QString saveFile(QWidget* parent, const QString& title, const QString& folder,
                      const QString& filter) override {
-        return QFileDialog::getSaveFileName(parent, title, folder, filter);
+        // Saving replaces an existing file without a question.
+        return QFileDialog::getSaveFileName(parent, title, folder, filter, nullptr,
+                                            QFileDialog::DontConfirmOverwrite);
     }
 };
 

@@ -65,6 +65,30 @@ inline const QString kMenuRename = QStringLiteral("重命名");
 inline const QString kRenameMenu = QStringLiteral("重命名菜单");
 inline const QString kRenameConfirm = QStringLiteral("确认");
 
+// The parameter file: both dialogs carry the same title and file type.
+inline const QString kFileDialogTitle = QStringLiteral("打开文件");
+inline QString fileDialogFilter(const QString& ext) {
+    return QStringLiteral("文件 (*.") + ext + QStringLiteral(")");
+}
+inline const QString kFileFormatError = QStringLiteral("文件格式错误！");
+inline const QString kFileReadFailed = QStringLiteral("读取失败");
+// A save that did not happen; the old file, if any, is left as it was.
+inline QString saveFailedNotGbk(const QString& path) {
+    return QStringLiteral("无法保存文件：") + path +
+           QStringLiteral("\n参数中含有无法以GBK编码保存的字符，原文件未被改动。");
+}
+inline QString saveFailedNotWritten(const QString& path) {
+    return QStringLiteral("无法保存文件：") + path +
+           QStringLiteral("\n文件无法写入（只读、没有权限或磁盘已满），原文件未被改动。");
+}
+
+// Entry names that could not be stored; the rename box keeps the typed text.
+inline const QString kNameNotGbk =
+    QStringLiteral("名称中含有无法以GBK编码保存的字符，请修改后再确认。");
+inline QString nameNotWritten(const QString& path) {
+    return QStringLiteral("无法写入设置文件：") + path + QStringLiteral("\n名称未保存。");
+}
+
 // Feature switches of the settings file.
 inline const QString kSwitchUpload = QStringLiteral("上传参数");
 inline const QString kSwitchFlags = QStringLiteral("中控到VOD串口控件可调");
