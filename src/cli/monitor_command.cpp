@@ -20,9 +20,10 @@ int runMonitor(const Options& options) {
     // A listener only: the version reply is printed, not followed by a full read.
     controller.setUploadOnVersionReply(false);
 
-    StopSignals stop;
     if (const int status = connectController(controller, options.port, true))
         return status;
+    // Caught only from here on: Ctrl-C during a long scan simply ends the program.
+    StopSignals stop;
     printMessage(QStringLiteral("listening; Ctrl-C ends"));
 
     int status = kExitDone;
