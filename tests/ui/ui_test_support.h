@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QStringList>
 #include <QTest>
+#include <functional>
 
 namespace hb362::testing {
 
@@ -28,7 +29,11 @@ class FakeDialogs : public Dialogs {
     FakeDialogs() { setDialogs(this); }
     ~FakeDialogs() override { setDialogs(nullptr); }
 
-    void message(QWidget*, const QString& text) override { messages << text; }
+    void message(QWidget*, const QString& text) override {
+        messages << text;
+        if (onMessage)
+            onMessage(text);
+    }
     QString openFile(QWidget*, const QString& title, const QString&, const QString&) override {
         titles << title;
         return openAnswer;
@@ -39,6 +44,7 @@ class FakeDialogs : public Dialogs {
     }
 
     QStringList messages;
+    std::function<void(const QString&)> onMessage; // runs while the box would be open
     QStringList titles;
     QString openAnswer;
     QString saveAnswer;
