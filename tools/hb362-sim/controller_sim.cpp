@@ -7,6 +7,7 @@
 #include "sim_log.h"
 
 #include <array>
+#include <utility>
 
 namespace hb362::sim {
 
@@ -43,6 +44,8 @@ ControllerSim::ControllerSim(ParameterValues values, Options options, SimLog& lo
     downloadQuiet_.setSingleShot(true);
     connect(&downloadQuiet_, &QTimer::timeout, this,
             [this] { abandonDownload(QStringLiteral("program fell quiet")); });
+    trickleTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&trickleTimer_, &QTimer::timeout, this, &ControllerSim::onTrickleTick);
 }
 
 void ControllerSim::receive(const QByteArray& bytes) {
@@ -251,10 +254,36 @@ void ControllerSim::answer(QByteArray bytes) {
     if (faults_.noise)
         bytes.prepend(QByteArray("\x06\x66", 2));
     if (faults_.delayMs > 0) {
-        QTimer::singleShot(faults_.delayMs, this, [this, bytes] { send_(bytes); });
+        QTimer::singleShot(faults_.delayMs, this, [this, bytes] { deliver(bytes); });
         return;
     }
-    send_(bytes);
+    deliver(bytes);
+}
+
+void ControllerSim::deliver(const QByteArray& bytes) {
+    // Answers queue behind one that is still trickling, so their order is kept.
+    if (faults_.trickleMs <= 0 && trickle_.isEmpty()) {
+        send_(bytes);
+        return;
+    }
+    trickle_ += bytes;
+    if (!trickleTimer_.isActive())
+        onTrickleTick(); // the first byte leaves at once
+}
+
+void ControllerSim::onTrickleTick() {
+    if (faults_.trickleMs <= 0) {
+        // Switched off meanwhile: the rest goes at once.
+        trickleTimer_.stop();
+        send_(std::exchange(trickle_, QByteArray()));
+        return;
+    }
+    send_(trickle_.left(1));
+    trickle_.remove(0, 1);
+    if (trickle_.isEmpty())
+        trickleTimer_.stop();
+    else if (!trickleTimer_.isActive() || trickleTimer_.interval() != faults_.trickleMs)
+        trickleTimer_.start(faults_.trickleMs);
 }
 
 bool ControllerSim::save(const QString& path, QString* error) const {

@@ -57,6 +57,8 @@ class ControllerSim : public QObject {
     void abandonDownload(const QString& why);
     void sendBlock(int block);
     void answer(QByteArray bytes);
+    void deliver(const QByteArray& bytes); // now, or queued behind a trickle
+    void onTrickleTick();
 
     ParameterValues values_;
     Options options_;
@@ -71,6 +73,8 @@ class ControllerSim : public QObject {
     int downloadBlock_ = 0; // download: the block being received, 0 system, 1..7 page
     QByteArray block_;      // download: its bytes so far
     QTimer downloadQuiet_;
+    QByteArray trickle_; // answer bytes still to go, one per trickle tick
+    QTimer trickleTimer_;
 };
 
 } // namespace hb362::sim

@@ -81,7 +81,7 @@ int parseArguments(const QStringList& args, Arguments& out) {
             const QString name = arg.mid(2);
             QStringList switchArgs;
             if (name == u"short-block" || name == u"long-block" || name == u"nak-block" ||
-                name == u"delay") {
+                name == u"delay" || name == u"trickle") {
                 if (!value(&v))
                     return usageError(arg + QStringLiteral(" needs a value"));
                 switchArgs << v;

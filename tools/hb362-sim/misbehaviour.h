@@ -14,6 +14,7 @@ struct Misbehaviour {
     QSet<int> nakBlocks;      // answer these download blocks with 00 instead of 88
     int delayMs = 0;          // every answer leaves this much later
     bool noise = false;       // every answer is preceded by the two bytes 06 66
+    int trickleMs = 0;        // answers leave one byte every this many ms (0: at once)
 
     void clear() { *this = Misbehaviour(); }
 };

@@ -4,6 +4,7 @@
 #include "params/blocks.h"
 #include "pty_port.h"
 
+#include <QRandomGenerator>
 #include <QRegularExpression>
 
 namespace hb362::sim {
@@ -71,7 +72,7 @@ Options:
   --no-stdin          read no commands (for running in the background);
                       end it with SIGTERM
   --silent, --short-block K, --long-block K, --nak-announce,
-  --nak-block K, --delay MS, --noise
+  --nak-block K, --delay MS, --noise, --trickle MS
                       misbehaviours, as the commands below (the block
                       options may be repeated)
   --help              this text
@@ -81,6 +82,8 @@ Commands:
   wall HEX...         send F5 88 and the bytes (a wall-panel code)
   raw HEX...          send the bytes as they are
   burst N             send N bytes 00 01 02 ... FF 00 ... at once
+  flood N [SEED]      send N random bytes at once (the same bytes for the
+                      same SEED)
   version TEXT        change the version text
   baud N              answer the probe only at N baud from now on
   pace on|off         pace the output at the line rate
@@ -100,6 +103,8 @@ Misbehaviours (commands; each lasts until switched off or "normal"):
   delay MS            send every answer MS milliseconds late (0: at once)
   noise [on|off]      send the two bytes 06 66 in front of every answer
                       (probe, version, blocks, acknowledgements)
+  trickle MS          send answers one byte every MS milliseconds, the
+                      first at once (0: whole, as usual)
   normal              clear every misbehaviour
 
 HEX is bytes as hexadecimal digit pairs, with or without blanks: "0a 0B",
@@ -151,6 +156,11 @@ QString applyMisbehaviour(Misbehaviour& faults, const QString& name, const QStri
         if (args.size() != 1 || !parseInt(args[0], 0, 600000, &ms))
             return QStringLiteral("delay: expected milliseconds 0..600000");
         faults.delayMs = ms;
+    } else if (name == u"trickle") {
+        int ms = 0;
+        if (args.size() != 1 || !parseInt(args[0], 0, 600000, &ms))
+            return QStringLiteral("trickle: expected milliseconds 0..600000");
+        faults.trickleMs = ms;
     } else if (name == u"normal") {
         if (!args.isEmpty())
             return QStringLiteral("normal: takes no argument");
@@ -189,6 +199,28 @@ QString CommandRunner::run(const QString& line) {
         QByteArray bytes(count, Qt::Uninitialized);
         for (int i = 0; i < count; ++i)
             bytes[i] = char(i & 0xFF);
+        port_.send(bytes);
+        return QString();
+    }
+    if (name == u"flood") {
+        int count = 0;
+        if (words.isEmpty() || words.size() > 2 || !parseInt(words[0], 1, 64 * 1024 * 1024, &count))
+            return QStringLiteral("flood: expected a byte count and an optional seed");
+        bool seeded = words.size() == 2;
+        quint32 seed = 0;
+        if (seeded) {
+            seed = words[1].toUInt(&seeded);
+            if (!seeded)
+                return QStringLiteral("flood: the seed is a number 0..4294967295");
+        }
+        if (!port_.isOpen())
+            return QStringLiteral("the port is hung up");
+        // A seed makes the bytes repeatable, so a test can tell what it was sent.
+        QRandomGenerator random =
+            seeded ? QRandomGenerator(seed) : QRandomGenerator::securelySeeded();
+        QByteArray bytes(count, Qt::Uninitialized);
+        for (int i = 0; i < count; ++i)
+            bytes[i] = char(random.bounded(256));
         port_.send(bytes);
         return QString();
     }
