@@ -50,6 +50,10 @@ PtyPort::PtyPort(QObject* parent) : QObject(parent) {
     paceTimer_.setTimerType(Qt::PreciseTimer);
     paceTimer_.setInterval(kPaceTickMs);
     connect(&paceTimer_, &QTimer::timeout, this, &PtyPort::onPaceTick);
+    inboundTimer_.setTimerType(Qt::PreciseTimer);
+    inboundTimer_.setSingleShot(true);
+    connect(&inboundTimer_, &QTimer::timeout, this, &PtyPort::onInboundTimer);
+    lineClock_.start();
 }
 
 PtyPort::~PtyPort() {
@@ -184,7 +188,7 @@ void PtyPort::onReadable() {
     char buf[4096];
     const ssize_t n = ::read(master_, buf, sizeof buf);
     if (n > 0) {
-        emit received(QByteArray(buf, n));
+        takeIn(QByteArray(buf, n));
         return;
     }
     if (n < 0 && (errno == EAGAIN || errno == EINTR))
@@ -193,8 +197,36 @@ void PtyPort::onReadable() {
     readNotifier_->setEnabled(false);
 }
 
+void PtyPort::takeIn(const QByteArray& bytes) {
+    const int speed = paced_ ? lineSpeed() : 0;
+    if (speed <= 0 && inbound_.isEmpty()) {
+        emit received(bytes);
+        return;
+    }
+    // A chunk arrives when its last byte would have: after the bytes before it.
+    const qint64 lineNs = speed > 0 ? bytes.size() * kBitsPerByte * 1000000000LL / speed : 0;
+    inboundLineFreeNs_ = qMax(lineClock_.nsecsElapsed(), inboundLineFreeNs_) + lineNs;
+    inbound_.append({inboundLineFreeNs_, bytes});
+    scheduleInbound();
+}
+
+void PtyPort::scheduleInbound() {
+    if (inbound_.isEmpty() || inboundTimer_.isActive())
+        return;
+    const qint64 waitNs = inbound_.first().first - lineClock_.nsecsElapsed();
+    inboundTimer_.start(int(qMax<qint64>(0, (waitNs + 999999) / 1000000)));
+}
+
+void PtyPort::onInboundTimer() {
+    while (!inbound_.isEmpty() && inbound_.first().first <= lineClock_.nsecsElapsed())
+        emit received(inbound_.takeFirst().second);
+    scheduleInbound();
+}
+
 void PtyPort::hangup() {
     paceTimer_.stop();
+    inboundTimer_.stop();
+    inbound_.clear();
     queue_.clear();
     delete readNotifier_;
     readNotifier_ = nullptr;

@@ -32,7 +32,9 @@ class PtyPort : public QObject {
     int lineSpeed() const;
 
     // Queues bytes for the program. Paced output leaves at the line rate of the
-    // port's current speed, 11 bits a byte (8 data bits, 2 stop bits).
+    // port's current speed, 11 bits a byte (8 data bits, 2 stop bits). Paced input
+    // is handed on only once it would have crossed the line at that rate, since a
+    // pseudo-terminal delivers the program's bytes at once.
     void send(const QByteArray& bytes);
     void setPaced(bool paced);
     bool paced() const { return paced_; }
@@ -50,6 +52,9 @@ class PtyPort : public QObject {
     void writeSome(qsizetype most);
     void pump();
     void onPaceTick();
+    void takeIn(const QByteArray& bytes);
+    void scheduleInbound();
+    void onInboundTimer();
 
     int master_ = -1;
     int slaveCopy_ = -1;
@@ -63,6 +68,10 @@ class PtyPort : public QObject {
     QElapsedTimer paceClock_;
     qint64 paceLastNs_ = 0;
     double paceCredit_ = 0; // bytes the line could have carried but has not yet
+    QTimer inboundTimer_;
+    QElapsedTimer lineClock_;
+    qint64 inboundLineFreeNs_ = 0;             // when the line towards us is free again
+    QList<QPair<qint64, QByteArray>> inbound_; // bytes on the line, with their arrival
 };
 
 } // namespace hb362::sim
