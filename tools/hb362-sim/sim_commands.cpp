@@ -68,7 +68,8 @@ Options:
                       "<ms> RX F5 09 ", "<ms> TX 66 ", "<ms> EV <event>";
                       "-" logs to standard output
   --pace              send at the line rate of the port's current speed,
-                      11 bits a byte
+                      11 bits a byte, and take the program's bytes only as
+                      fast as that line would carry them
   --no-stdin          read no commands (for running in the background);
                       end it with SIGTERM
   --silent, --short-block K, --long-block K, --nak-announce,
@@ -86,7 +87,7 @@ Commands:
                       same SEED)
   version TEXT        change the version text
   baud N              answer the probe only at N baud from now on
-  pace on|off         pace the output at the line rate
+  pace on|off         pace both directions at the line rate
   save FILE           write the current set as a parameter file
   hangup              close the port: the program sees its device vanish
   quit                end the simulator (so do end of input and SIGTERM)
