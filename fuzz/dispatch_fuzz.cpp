@@ -1,0 +1,214 @@
+// Any bytes as one burst on the main port, dispatched with a recording view.
+// Invariants: MessageBuffer is empty afterwards; at most one of the three message
+// kinds is shown, the one the first two bytes name, with the right tail or version.
+//
+// A version reply starts a full upload, whose waits would each run out (1 to 2 s) on
+// the closed port. Instead of keeping such inputs rare, the view answers the upload at
+// once like a controller would: while the controls are locked, a zero-time timer puts
+// a 496-byte block into ResponseBuffer whenever a request has emptied it. The blocks
+// are the input after its first two bytes, repeated; a last byte below 8 makes the
+// answer to that exchange (0 the system block, 1..7 the pages) one byte too long,
+// which fails the upload there without a wait running out. So a version input costs
+// about 10 ms, and the upload is checked as well: the set holds what the blocks said.
+#include "fuzz_check.h"
+#include "params/blocks.h"
+#include "protocol/controller.h"
+#include "protocol/controller_view.h"
+#include "protocol/protocol_texts.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+#include <QTimer>
+
+using namespace hb362;
+
+namespace {
+
+class RecordingView : public ControllerView {
+  public:
+    RecordingView() {
+        answerTimer_.setInterval(0);
+        QObject::connect(&answerTimer_, &QTimer::timeout, [this] { answer(); });
+    }
+    void attach(ReceiveBuffers& buffers) { buffers_ = &buffers; }
+
+    void reset(QList<QByteArray> answers) {
+        shown.clear();
+        messages.clear();
+        locks.clear();
+        uploadedShown = 0;
+        answers_ = std::move(answers);
+    }
+
+    QStringList shown; // "ir …", "wall …", "version …"
+    QStringList messages;
+    QList<bool> locks;
+    int uploadedShown = 0;
+
+    void showMessage(const QString& text) override { messages << text; }
+    void showDetectionWindow(Detector&) override { FUZZ_CHECK(!"no detection in a dispatch"); }
+    void setMainWindowEnabled(bool) override {}
+    void setCaptionSuffix(const QString&) override {}
+    void showMainWindow() override {}
+    void SetControlsEnabled(bool enabled) override {
+        locks << enabled;
+        if (enabled)
+            answerTimer_.stop();
+        else
+            answerTimer_.start();
+    }
+    void showUploadedSet() override { ++uploadedShown; }
+    void showDownloadRefused(const UnsendableCode&) override {
+        FUZZ_CHECK(!"no download in a dispatch");
+    }
+    void showInfraredCode(const QString& tail) override { shown << QStringLiteral("ir ") + tail; }
+    void showWallPanelCode(const QString& tail) override {
+        shown << QStringLiteral("wall ") + tail;
+    }
+    void showVersion(const QString& version) override {
+        shown << QStringLiteral("version ") + version;
+    }
+
+  private:
+    // The controller's side of the upload: one answer per request that cleared the text.
+    void answer() {
+        if (!buffers_->ResponseBuffer().isEmpty() || answers_.isEmpty())
+            return;
+        buffers_->appendResponse(answers_.takeFirst());
+    }
+
+    ReceiveBuffers* buffers_ = nullptr;
+    QTimer answerTimer_;
+    QList<QByteArray> answers_;
+};
+
+// One controller for the whole run, as in the program; it is never destroyed.
+struct Harness {
+    ParameterSet set;
+    RecordingView view;
+    Controller controller{set, view};
+    Harness() { view.attach(controller.buffers()); }
+};
+
+Harness& harness() {
+    static Harness* h = new Harness;
+    return *h;
+}
+
+// Byte text written out here, independently of the transport's own formatting.
+QString byteTextOf(const QByteArray& bytes) {
+    return bytes.isEmpty() ? QString()
+                           : QString::fromLatin1(bytes.toHex(' ').toUpper()) + QLatin1Char(' ');
+}
+
+QString compactOf(const QByteArray& block) {
+    return QString::fromLatin1(block.toHex().toUpper());
+}
+
+// The ASCII characters of a text, in order: a version byte above 7F may show as any
+// character that is not ASCII, or not at all.
+QString asciiOnly(const QString& text) {
+    QString ascii;
+    for (QChar c : text) {
+        if (c.unicode() < 0x80)
+            ascii += c;
+    }
+    return ascii;
+}
+
+bool startsWith(const QByteArray& bytes, unsigned char second) {
+    return bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xF5 &&
+           static_cast<unsigned char>(bytes[1]) == second;
+}
+
+// The blocks the controller answers an upload with: the payload repeated.
+QByteArray blockOf(const QByteArray& payload, int k) {
+    QByteArray block(kBlockBytes, '\0');
+    if (!payload.isEmpty()) {
+        for (int i = 0; i < kBlockBytes; ++i)
+            block[i] = payload[(qsizetype(k) * kBlockBytes + i) % payload.size()];
+    }
+    return block;
+}
+
+void checkUpload(const QByteArray& bytes, const ParameterValues& before, int failAt) {
+    const Harness& h = harness();
+    const QByteArray payload = bytes.mid(2);
+    FUZZ_CHECK((h.view.locks == QList<bool>{false, true}));
+    const bool ok = failAt < 0;
+    FUZZ_CHECK_EQ(h.view.messages, QStringList{ok ? texts::kUploadOk : texts::kUploadFailed});
+    FUZZ_CHECK_EQ(h.view.uploadedShown, ok ? 1 : 0);
+
+    ParameterValues expected = before;
+    if (failAt != 0) {
+        const SystemBlockContent system = parseSystemBlock(compactOf(blockOf(payload, 0)));
+        expected.baudRates = system.baudRates;
+        expected.serialFlag = system.serialFlag.value_or(before.serialFlag);
+        expected.keyboardFlag = system.keyboardFlag.value_or(before.keyboardFlag);
+        const int lastPage = ok ? kPages : failAt - 1;
+        for (int page = 1; page <= lastPage; ++page) {
+            const auto codes = parsePageBlock(compactOf(blockOf(payload, page)));
+            for (int e = 1; e <= kEntries; ++e)
+                expected.code(e, page) = codes[e - 1];
+        }
+    }
+    FUZZ_CHECK(h.set.values() == expected);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    new QCoreApplication(*argc, *argv); // the waits need an event loop
+    harness();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QByteArray bytes = fuzzBytes(data, size);
+    Harness& h = harness();
+    const bool version = startsWith(bytes, 0xBB);
+
+    int failAt = -1;
+    QList<QByteArray> answers;
+    if (version) {
+        const auto last = static_cast<unsigned char>(bytes.back());
+        failAt = last <= kPages ? last : -1;
+        for (int k = 0; k <= kPages; ++k) {
+            answers << blockOf(bytes.mid(2), k);
+            if (k == failAt) {
+                answers.back() += '\0'; // one byte too many: the exchange fails at once
+                break;
+            }
+        }
+    }
+    h.view.reset(answers);
+    h.controller.buffers().clearResponse();
+    const ParameterValues before = h.set.values();
+
+    h.controller.buffers().appendMessage(bytes);
+    h.controller.DispatchMessages();
+
+    FUZZ_CHECK(h.controller.buffers().MessageBuffer().isEmpty());
+    FUZZ_CHECK(h.view.shown.size() <= 1);
+    const QString text = byteTextOf(bytes);
+    if (startsWith(bytes, 0x77)) {
+        FUZZ_CHECK_EQ(h.view.shown, QStringList{QStringLiteral("ir ") + text.mid(6)});
+    } else if (startsWith(bytes, 0x88)) {
+        FUZZ_CHECK_EQ(h.view.shown, QStringList{QStringLiteral("wall ") + text.mid(6)});
+    } else if (version) {
+        FUZZ_CHECK_EQ(h.view.shown.size(), 1);
+        const QString shown = h.view.shown.front();
+        FUZZ_CHECK(shown.startsWith(QStringLiteral("version ")));
+        const QString versionText = shown.mid(8);
+        FUZZ_CHECK(versionText.size() <= bytes.size() - 2);
+        FUZZ_CHECK_EQ(asciiOnly(versionText), asciiOnly(QString::fromLatin1(bytes.mid(2))));
+        checkUpload(bytes, before, failAt);
+    } else {
+        FUZZ_CHECK(h.view.shown.isEmpty());
+    }
+    if (!version) {
+        FUZZ_CHECK(h.view.locks.isEmpty() && h.view.messages.isEmpty());
+        FUZZ_CHECK(h.set.values() == before);
+    }
+    return 0;
+}

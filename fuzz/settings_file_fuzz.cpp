@@ -1,0 +1,89 @@
+// Any bytes as the settings file "name.n". The first byte also picks the key and value
+// to write. Invariants: reading finds the value after "key=" on the last line that
+// starts so; writing replaces exactly the lines that begin with the key (or appends
+// one), keeps every other line byte for byte, ends every line with CR LF, and the
+// written value reads back exactly while the other keys keep theirs.
+#include "fuzz_check.h"
+#include "params/gbk_text.h"
+#include "params/settings_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+
+using namespace hb362;
+
+namespace {
+
+const QStringList& keys() {
+    static const QStringList list{
+        QStringLiteral("name01"), QStringLiteral("name20"), QStringLiteral("上传参数"),
+        QStringLiteral("中控到VOD串口控件可调"), QStringLiteral("picture")};
+    return list;
+}
+
+const QStringList& values() {
+    static const QStringList list{QString(), QStringLiteral("新名字 "), QStringLiteral("a=b"),
+                                  QStringLiteral("1")};
+    return list;
+}
+
+QByteArray readRaw(const QString& path) {
+    QFile file(path);
+    FUZZ_CHECK(file.open(QIODevice::ReadOnly));
+    return file.readAll();
+}
+
+void writeRaw(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    FUZZ_CHECK(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    FUZZ_CHECK(file.write(bytes) == bytes.size());
+}
+
+// What a reader of the decoded text finds: the last line that starts with "key=".
+QString expectedSetting(const QList<QByteArray>& lines, const QString& key) {
+    QString result;
+    const QString prefix = key + QLatin1Char('=');
+    for (const QByteArray& raw : lines) {
+        const QString line = fromGbk(raw);
+        if (line.startsWith(prefix))
+            result = line.mid(prefix.size());
+    }
+    return result;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QByteArray old = fuzzBytes(data, size);
+    const int pick = size > 0 ? data[0] : 0;
+    const QString key = keys()[pick % keys().size()];
+    const QString value = values()[(pick / keys().size()) % values().size()];
+
+    const QString path = QDir(fuzzScratchFolder()).filePath(kSettingsFile);
+    writeRaw(path, old);
+    const QList<QByteArray> oldLines = splitLines(old);
+    for (const QString& k : keys())
+        FUZZ_CHECK_EQ(ReadSetting(path, k), expectedSetting(oldLines, k));
+
+    FUZZ_CHECK(WriteSetting(path, key, value));
+    const QByteArray keyBytes = *toGbk(key);
+    const QByteArray setting = keyBytes + '=' + *toGbk(value);
+    QByteArray expected;
+    bool replaced = false;
+    for (const QByteArray& line : oldLines) {
+        const bool ours = line.startsWith(keyBytes);
+        replaced = replaced || ours;
+        expected += (ours ? setting : line) + kCrLf;
+    }
+    if (!replaced)
+        expected += setting + kCrLf;
+    FUZZ_CHECK_EQ(readRaw(path), expected);
+
+    FUZZ_CHECK_EQ(ReadSetting(path, key), value);
+    for (const QString& k : keys()) {
+        if (k != key)
+            FUZZ_CHECK_EQ(ReadSetting(path, k), expectedSetting(oldLines, k));
+    }
+    return 0;
+}
