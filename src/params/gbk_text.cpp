@@ -62,7 +62,9 @@ QList<QByteArray> readLines(QIODevice& device, qsizetype maxLines) {
 
 bool writeFileSafely(const QString& path, const QByteArray& bytes, QString* error) {
     QSaveFile file(path);
-    bool ok = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    // Flushed and checked before commit(): in Qt 6.4 commit() misses a write that fails
+    // while it flushes (a full disk) and puts the short file in place of the old one.
+    bool ok = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
     if (ok)
         ok = file.commit();
     else

@@ -3,6 +3,7 @@
 #include "gbk_text.h"
 
 #include <QFile>
+#include <optional>
 
 namespace hb362 {
 
@@ -14,16 +15,22 @@ QString ReadSetting(const QString& path, const QString& key) {
     QFile file(path);
     if (!keyBytes || !file.open(QIODevice::ReadOnly))
         return QString();
+    const QByteArray bytes = file.readAll();
     const QByteArray prefix = *keyBytes + '=';
-    QByteArray value;
-    bool found = false;
-    for (const QByteArray& line : splitLines(file.readAll())) {
-        if (line.startsWith(prefix)) {
-            value = line.mid(prefix.size());
-            found = true;
-        }
+    // The key is searched for, not every line cut out: the file is read again for each
+    // key the program looks up (58 at start-up, 20 for every port opened), and a file
+    // of 100 000 lines must not hold the window up for seconds.
+    std::optional<QByteArray> value;
+    for (qsizetype at = bytes.indexOf(prefix); at >= 0; at = bytes.indexOf(prefix, at + 1)) {
+        if (at > 0 && bytes[at - 1] != '\r' && bytes[at - 1] != '\n')
+            continue; // not at the start of a line
+        const qsizetype start = at + prefix.size();
+        qsizetype end = start;
+        while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n')
+            ++end;
+        value = bytes.mid(start, end - start);
     }
-    return found ? fromGbk(value) : QString();
+    return value ? fromGbk(*value) : QString();
 }
 
 bool WriteSetting(const QString& path, const QString& key, const QString& value, QString* error) {

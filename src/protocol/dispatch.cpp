@@ -1,23 +1,17 @@
 #include "commands.h"
 #include "controller.h"
 #include "controller_view.h"
-#include "params/code_text.h"
+#include "serial/byte_text.h"
 
 namespace hb362 {
 
 namespace {
 
 // Version bytes 00..7F are their ASCII characters; above that the byte is read as
-// Latin-1, so every byte shows as one visible character and none is lost.
+// Latin-1, so every byte shows as one visible character and none is lost. Read in one
+// pass: a burst of noise behind "F5 BB" can make a "version" of megabytes.
 QString versionText(const QString& byteText) {
-    const QString digits = withoutBlanks(byteText).mid(4);
-    QString text;
-    for (qsizetype i = 0; i < digits.size(); i += 2) {
-        const QString pair = digits.mid(i, 2);
-        const int value = hexValue(pair);
-        text += QChar(char16_t(value));
-    }
-    return text;
+    return QString::fromLatin1(byteTextToBytes(byteText).mid(2));
 }
 
 } // namespace

@@ -16,6 +16,22 @@
 
 namespace hb362 {
 
+namespace {
+
+// A label shows a few dozen characters of what the controller sent. A burst of line
+// noise that happens to begin like a message makes a "code" of megabytes, whose layout
+// alone would freeze the window for half a second: past this length the text is cut,
+// with an ellipsis to show that it goes on.
+constexpr qsizetype kMaxShownChars = 3000;
+
+QString shownText(const QString& text) {
+    if (text.size() <= kMaxShownChars)
+        return text;
+    return text.left(kMaxShownChars) + QChar(0x2026);
+}
+
+} // namespace
+
 void MainWindow::showMessage(const QString& text) {
     dialogs().message(this, text);
 }
@@ -86,7 +102,7 @@ void MainWindow::showDownloadRefused(const UnsendableCode& code) {
 }
 
 void MainWindow::showInfraredCode(const QString& tail) {
-    infrared_->setText(wintexts::kInfraredPrefix + tail);
+    infrared_->setText(wintexts::kInfraredPrefix + shownText(tail));
     // Into the box last clicked, on the infrared page, while it still has the focus.
     if (set_.CurrentPage == 7 && currentEntry_ >= 1 && currentEntry_ <= kEntries &&
         isCodeBoxGreen(currentEntry_))
@@ -94,11 +110,11 @@ void MainWindow::showInfraredCode(const QString& tail) {
 }
 
 void MainWindow::showWallPanelCode(const QString& tail) {
-    wallPanel_->setText(wintexts::kWallPanelPrefix + tail);
+    wallPanel_->setText(wintexts::kWallPanelPrefix + shownText(tail));
 }
 
 void MainWindow::showVersion(const QString& version) {
-    version_->setText(wintexts::kVersionPrefix + version);
+    version_->setText(wintexts::kVersionPrefix + shownText(version));
 }
 
 } // namespace hb362
