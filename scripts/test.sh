@@ -12,3 +12,7 @@ export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
 # The Debian package: built, unpacked into a temporary root and checked.
 bash packaging/check_package.sh "$build"
+# Every reader of outside input under libFuzzer for a few seconds each.
+bash scripts/fuzz.sh 5
+# The whole suite once more, built with AddressSanitizer, LeakSanitizer and UBSan.
+bash scripts/sanitize.sh
