@@ -5,6 +5,7 @@
 #include "fault_support.h"
 #include "params/gbk_text.h"
 #include "params/parameter_file.h"
+#include "read_only_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,8 +15,6 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -57,55 +56,6 @@ void rename(MainWindow& w, int i, const QString& name) {
     w.renameBox()->setText(name);
     w.确认_Click();
 }
-
-// Takes write access to a folder away while it lives. Root writes through
-// permissions, so there the folder is made immutable instead.
-class ReadOnlyFolder {
-  public:
-    explicit ReadOnlyFolder(const QString& path) : path_(path) {
-        if (geteuid() == 0) {
-            immutable_ = setImmutable(true);
-        } else {
-            permissions_ = QFile::permissions(path_);
-            changed_ = QFile::setPermissions(path_, QFile::ReadOwner | QFile::ExeOwner |
-                                                        QFile::ReadGroup | QFile::ExeGroup);
-        }
-    }
-    ~ReadOnlyFolder() {
-        if (immutable_)
-            setImmutable(false);
-        if (changed_)
-            QFile::setPermissions(path_, permissions_);
-    }
-    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
-    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
-
-    // True when nothing can be created in the folder now.
-    bool ok() const {
-        QFile probe(QDir(path_).filePath(QStringLiteral("probe")));
-        return (immutable_ || changed_) && !probe.open(QIODevice::WriteOnly);
-    }
-
-  private:
-    bool setImmutable(bool on) {
-        const int fd = ::open(QFile::encodeName(path_).constData(), O_RDONLY | O_DIRECTORY);
-        if (fd < 0)
-            return false;
-        int flags = 0;
-        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-        if (done) {
-            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-            done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        }
-        ::close(fd);
-        return done;
-    }
-
-    QString path_;
-    QFile::Permissions permissions_;
-    bool immutable_ = false;
-    bool changed_ = false;
-};
 
 // A tmpfs of 256 KiB mounted on a folder while it lives (root only), and a filler
 // file that takes every block left.
@@ -217,9 +167,9 @@ class FileFaultsTest : public QObject {
         const QByteArray oldBytes = readBytes(oldFile);
         const QStringList before = entries(folder);
 
-        std::unique_ptr<ReadOnlyFolder> readOnly;
+        std::unique_ptr<testing::ReadOnlyFile> readOnly;
         if (how == Unwritable::ReadOnly) {
-            readOnly = std::make_unique<ReadOnlyFolder>(folder);
+            readOnly = std::make_unique<testing::ReadOnlyFile>(folder);
             if (!readOnly->ok())
                 QSKIP("the folder cannot be made read-only here");
         }

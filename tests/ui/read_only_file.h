@@ -1,10 +1,12 @@
 #pragma once
 
-// Makes an existing file unwritable for this process for the lifetime of the object,
-// so that a save or a settings write must fail. Permissions are enough for an
-// ordinary user; root writes through them, so there the file is made immutable.
+// Makes an existing file, or a folder, unwritable for this process for the lifetime
+// of the object, so that a save or a settings write must fail. Permissions are
+// enough for an ordinary user; root writes through them, so there the file or folder
+// is made immutable.
 
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 
 #ifdef __linux__
@@ -27,7 +29,10 @@ class ReadOnlyFile {
         }
 #endif
         oldPermissions_ = QFile::permissions(path_);
-        ok_ = QFile::setPermissions(path_, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        QFile::Permissions readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+        if (QFileInfo(path_).isDir()) // a folder must stay searchable
+            readOnly |= QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+        ok_ = QFile::setPermissions(path_, readOnly);
     }
     ~ReadOnlyFile() {
 #ifdef __linux__
