@@ -81,7 +81,6 @@ TransferOutcome Controller::WriteAllToController() {
     }
 
     view_.SetControlsEnabled(false);
-    const ParameterValues values = set_.values();
 
     const QString reply =
         mainPort_.SendAndCollect(commands::kDownloadAnnounce, commands::kShortWaitMs);
@@ -89,7 +88,7 @@ TransferOutcome Controller::WriteAllToController() {
     outcome.announceFailed = !reply.startsWith(commands::kDownloadReady);
     if (!outcome.announceFailed) {
         buffers_.clearResponse();
-        mainPort_.SendHex(buildSystemBlock(values));
+        mainPort_.SendHex(buildSystemBlock(set_.values()));
         fundelay(buffers_, commands::kBlockRounds);
         if (buffers_.ResponseBuffer().startsWith(commands::kBlockTaken)) {
             emit transferProgress(1, kTransferSteps);
