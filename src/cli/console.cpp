@@ -31,13 +31,6 @@ void writeLine(std::FILE* stream, const QString& line) {
     std::fflush(stream);
 }
 
-QString portLabel(int portNumber) {
-    const QString device = portDevice(portNumber);
-    if (device.isEmpty())
-        return QStringLiteral("port %1").arg(portNumber);
-    return QStringLiteral("port %1 (%2)").arg(portNumber).arg(device);
-}
-
 // A tail of byte text without its final blank, for a tidy line.
 QString withoutTrailingBlanks(QString text) {
     while (text.endsWith(u' '))
@@ -55,6 +48,41 @@ void printResult(const QString& line) {
 void printMessage(const QString& line) {
     endProgress();
     writeLine(stderr, line);
+}
+
+namespace {
+QString hexDigits(uint value, int width) {
+    return QString::number(value, 16).toUpper().rightJustified(width, u'0');
+}
+} // namespace
+
+QString printable(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || (u >= 0x7f && u <= 0x9f))
+            out += QStringLiteral("\\x") + hexDigits(u, 2);
+        else if (u == 0x2028 || u == 0x2029 || (u >= 0x202a && u <= 0x202e) ||
+                 (u >= 0x2066 && u <= 0x2069))
+            out += QStringLiteral("\\u{") + hexDigits(u, 4) + u'}';
+        else
+            out += c;
+    }
+    return out;
+}
+
+QString quotedText(const QString& text) {
+    QString escaped = printable(text);
+    escaped.replace(u'"', QStringLiteral("\\\""));
+    return u'"' + escaped + u'"';
+}
+
+QString portLabel(int portNumber) {
+    const QString device = portDevice(portNumber);
+    if (device.isEmpty())
+        return QStringLiteral("port %1").arg(portNumber);
+    return QStringLiteral("port %1 (%2)").arg(portNumber).arg(device);
 }
 
 QString openFailureText(int portNumber, OpenFailure why, const QString& error) {

@@ -17,6 +17,15 @@ void printResult(const QString& line);
 // A line on standard error (for people); ends a progress line first.
 void printMessage(const QString& line);
 
+// Outside text made safe for a terminal: control characters (C0, DEL, C1) and the
+// characters that reorder or break lines become escapes like \x1B or \u{202E}.
+QString printable(const QString& text);
+// printable() in double quotes, with a quote inside shown as \".
+QString quotedText(const QString& text);
+
+// "port 3 (/dev/ttyUSB0)", or "port 3" when no device stands behind the number.
+QString portLabel(int portNumber);
+
 // Why a port would not open, in words a person can act on.
 QString openFailureText(int portNumber, OpenFailure why, const QString& error);
 

@@ -2,6 +2,8 @@
 
 #include "serial/port_table.h"
 
+#include <QCommandLineParser>
+
 namespace hb362::cli {
 
 namespace {
@@ -26,62 +28,78 @@ std::optional<int> portNumber(const QString& text) {
     return n;
 }
 
+// The argument as typed that carries an option the parser did not know.
+QString typedOption(const QStringList& arguments, const QString& name) {
+    for (const QString& arg : arguments) {
+        if (!arg.startsWith(u'-'))
+            continue;
+        QString bare = arg;
+        while (bare.startsWith(u'-'))
+            bare.remove(0, 1);
+        bare = bare.section(u'=', 0, 0);
+        if (bare == name || (bare == u"o" && name == u"output") ||
+            (name.size() == 1 && !arg.startsWith(u"--") && bare.contains(name)))
+            return arg;
+    }
+    return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+}
+
+// Why the parser refused the arguments, in this program's words.
+QString parseError(const QCommandLineParser& parser, const QStringList& arguments) {
+    if (const QStringList unknown = parser.unknownOptionNames(); !unknown.isEmpty())
+        return QStringLiteral("unknown option \"%1\"").arg(typedOption(arguments, unknown.first()));
+    // Otherwise an option that takes a value came last, without one.
+    const QString last = arguments.isEmpty() ? QString() : arguments.last();
+    if (last == u"--port")
+        return QStringLiteral("--port needs a port number");
+    if (last == u"-o" || last == u"--output")
+        return QStringLiteral("%1 needs a file name").arg(last);
+    return parser.errorText();
+}
+
 } // namespace
 
 ParsedOptions parseOptions(const QStringList& arguments) {
     ParsedOptions parsed;
     Options& o = parsed.options;
-    QStringList positional;
-    bool outputGiven = false;
-
     auto fail = [&](const QString& message) {
         parsed.error = message;
         return parsed;
     };
 
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString& arg = arguments[i];
-        // "--port N" and "--port=N" alike, and the same for the output file.
-        auto value = [&](const QString& name, QString* out) {
-            if (arg == name) {
-                if (i + 1 >= arguments.size())
-                    return false;
-                *out = arguments[++i];
-                return true;
-            }
-            *out = arg.mid(name.size() + 1);
-            return true;
-        };
+    QCommandLineParser parser;
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QString());
+    const QCommandLineOption port(QStringLiteral("port"), QString(), QStringLiteral("N"));
+    const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")}, QString(),
+                                    QStringLiteral("FILE"));
+    const QCommandLineOption verify(QStringLiteral("verify"), QString());
+    parser.addOptions({help, port, output, verify});
+    // The parser expects the program's name first.
+    if (!parser.parse(QStringList(QStringLiteral("hb362-cli")) + arguments))
+        return fail(parseError(parser, arguments));
 
-        if (arg == u"--help" || arg == u"-h") {
-            o.help = true;
-        } else if (arg == u"--port" || arg.startsWith(u"--port=")) {
-            QString text;
-            if (!value(QStringLiteral("--port"), &text))
-                return fail(QStringLiteral("--port needs a port number"));
-            o.port = portNumber(text);
-            if (!o.port)
-                return fail(QStringLiteral("--port takes a number from %1 to %2, not \"%3\"")
-                                .arg(kFirstPortNumber)
-                                .arg(kLastPortNumber)
-                                .arg(text));
-        } else if (arg == u"-o" || arg == u"--output" || arg.startsWith(u"--output=")) {
-            if (!value(arg == u"-o" ? QStringLiteral("-o") : QStringLiteral("--output"), &o.file))
-                return fail(QStringLiteral("%1 needs a file name").arg(arg));
-            if (o.file.isEmpty())
-                return fail(QStringLiteral("%1 needs a file name").arg(arg));
-            outputGiven = true;
-        } else if (arg == u"--verify") {
-            o.verify = true;
-        } else if (arg.startsWith(u'-') && arg.size() > 1) {
-            return fail(QStringLiteral("unknown option \"%1\"").arg(arg));
-        } else {
-            positional << arg;
-        }
+    o.help = parser.isSet(help);
+    if (parser.isSet(port)) {
+        const QString text = parser.value(port);
+        o.port = portNumber(text);
+        if (!o.port)
+            return fail(QStringLiteral("--port takes a number from %1 to %2, not \"%3\"")
+                            .arg(kFirstPortNumber)
+                            .arg(kLastPortNumber)
+                            .arg(text));
     }
+    const bool outputGiven = parser.isSet(output);
+    if (outputGiven) {
+        o.file = parser.value(output);
+        if (o.file.isEmpty())
+            return fail(QStringLiteral("%1 needs a file name")
+                            .arg(typedOption(arguments, QStringLiteral("output"))));
+    }
+    o.verify = parser.isSet(verify);
 
     if (o.help)
         return parsed;
+    QStringList positional = parser.positionalArguments();
     if (positional.isEmpty())
         return fail(QStringLiteral("no command given"));
     const QString word = positional.takeFirst();

@@ -1,6 +1,7 @@
 #include "detector.h"
 
 #include "commands.h"
+#include "params/code_text.h"
 #include "protocol_texts.h"
 #include "serial/port_table.h"
 #include "serial/waits.h"
@@ -23,21 +24,20 @@ void Detector::finish() {
     emit scanFinished();
 }
 
-void Detector::OpenPortNum_自动连接() {
+void Detector::scan(std::optional<int> only) {
     emit logCleared();
     port_.setSettings(QStringLiteral("9600,n,8,2"));
     port_.clearInput();
     port_.clearOutput();
     port_.setInputBufferSize(1024);
 
-    for (int p = kFirstPortNumber; p <= kLastPortNumber && !cancelled_; ++p) {
+    const int first = only.value_or(kFirstPortNumber);
+    const int last = only.value_or(kLastPortNumber);
+    for (int p = first; p <= last && !cancelled_; ++p) {
         port_.setPortNumber(p);
         port_.open();
         if (port_.isOpen()) {
-            for (const QString& rate :
-                 {QStringLiteral("1200"), QStringLiteral("2400"), QStringLiteral("4800"),
-                  QStringLiteral("9600"), QStringLiteral("19200"), QStringLiteral("38400"),
-                  QStringLiteral("57600")}) {
+            for (const QString& rate : baudTexts()) {
                 if (cancelled_)
                     break;
                 if (botelv自动检测(rate, p)) {

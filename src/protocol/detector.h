@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <optional>
 
 namespace hb362 {
 
@@ -28,8 +29,12 @@ class Detector : public QObject {
     // The scan has returned (with or without a verdict) or was cancelled.
     bool finished() const { return finished_; }
 
-    // The scan; the log goes out through logCleared() and logAppended().
-    void OpenPortNum_自动连接();
+    // The scan of ports 1..20, or of port `only` alone, each at the seven rates; the
+    // log goes out through logCleared() and logAppended(), a port that will not open
+    // through portSkipped().
+    void scan(std::optional<int> only = std::nullopt);
+    // The detection window's scan: every port.
+    void OpenPortNum_自动连接() { scan(); }
     // One probe at one rate on the open port; true when the controller answered.
     bool botelv自动检测(const QString& baud, int portNumber);
     // The detection window was closed: end the scan at the next step, no verdict.
