@@ -1,6 +1,7 @@
 #include "main_window.h"
 
 #include "app_exit.h"
+#include "baud_combo.h"
 #include "detection_window.h"
 #include "key_picker.h"
 #include "params/code_text.h"
@@ -270,18 +271,14 @@ void MainWindow::buildBottomFrame() {
 
     const std::array<int, 4> comboLefts{1560, 1560, 3960, 6360};
     for (int j = 0; j <= 3; ++j) {
-        auto* combo = new QComboBox(bottomFrame_);
+        auto* combo = new BaudCombo(bottomFrame_);
         combo->setObjectName(QStringLiteral("Combo波特率_%1").arg(j));
         combo->setGeometry(twipsRect(comboLefts[j], 480, 855, 300));
-        combo->setEditable(true);
-        // Typed text is the combo's own until a choice from a list copies it; the
-        // editor neither completes nor adds items.
-        combo->setInsertPolicy(QComboBox::NoInsert);
-        combo->setCompleter(nullptr);
         combo->lineEdit()->installEventFilter(this);
         combos_[j] = combo;
     }
     combos_[0]->hide();
+    combos_[0]->setFocusPolicy(Qt::NoFocus);
 
     checkSerial_ = new FlagCheckBox(wintexts::kCheckSerial, bottomFrame_);
     checkSerial_->setObjectName(QStringLiteral("Check串口上行"));
@@ -323,7 +320,7 @@ void MainWindow::connectHandlers() {
     for (int p = 1; p <= 7; ++p)
         connect(selectors_[p], &QRadioButton::clicked, this, [this, p] { onSelectorClicked(p); });
     for (int j = 1; j <= 3; ++j)
-        connect(combos_[j], &QComboBox::activated, this, [this] { onBaudComboActivated(); });
+        combos_[j]->onChosen(this, [this] { onBaudComboActivated(); });
 
     // Each box sets its own flag only: showing one flag must not rewrite the other.
     connect(checkSerial_, &QCheckBox::stateChanged, this,

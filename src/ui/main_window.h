@@ -1,5 +1,6 @@
 #pragma once
 
+#include "baud_combo.h"
 #include "params/parameter_set.h"
 #include "protocol/controller.h"
 #include "protocol/controller_view.h"
@@ -63,7 +64,7 @@ class MainWindow : public QWidget, public ControllerView {
     QLabel* captionLabel(int i) const { return captions_[i]; }    // Label1(0..55)
     QLabel* numberLabel(int i) const { return numbers_[i]; }      // La(0..55)
     QRadioButton* selector(int p) const { return selectors_[p]; } // Option接口(0..7)
-    QComboBox* baudCombo(int j) const { return combos_[j]; }      // Combo波特率(0..3)
+    BaudCombo* baudCombo(int j) const { return combos_[j]; }      // Combo波特率(0..3)
     KeyPicker* keyPicker() const { return picker_; }              // FramePS2show
     QCheckBox* serialFlagBox() const { return checkSerial_; }     // Check串口上行
     QCheckBox* keyboardFlagBox() const { return checkKeyboard_; } // Checkps2上行
@@ -159,7 +160,7 @@ class MainWindow : public QWidget, public ControllerView {
     std::array<QLineEdit*, 56> boxes_{};
     std::array<QLabel*, 56> captions_{};
     std::array<QLabel*, 56> numbers_{};
-    std::array<QComboBox*, 4> combos_{};
+    std::array<BaudCombo*, 4> combos_{};
     QHash<QObject*, int> boxIndex_;
     QHash<QObject*, int> captionIndex_;
     QLabel* tip_ = nullptr;

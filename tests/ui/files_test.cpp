@@ -7,6 +7,7 @@
 #include "ui/main_window.h"
 #include "ui_test_support.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -164,6 +165,41 @@ class FilesTest : public QObject {
         dialogs_->saveAnswer = dir_->filePath(QStringLiteral("second"));
         w_->SaveParameterFile();
         QCOMPARE(readBytes(dir_->filePath(QStringLiteral("second.HB362"))), readBytes(first));
+    }
+
+    // A rate typed into a combo is no choice, also when it names an item of the list
+    // and the focus then leaves the combo: the file keeps the rate last chosen.
+    void typedRateIsNotSavedWhenTheFocusLeaves_data() {
+        QTest::addColumn<QString>("move");
+        QTest::newRow("click on a code box") << "box";
+        QTest::newRow("Tab key") << "tab";
+        QTest::newRow("click on a page selector") << "selector";
+    }
+    void typedRateIsNotSavedWhenTheFocusLeaves() {
+        QFETCH(QString, move);
+        w_->show();
+        QVERIFY(QTest::qWaitForWindowActive(w_.get()));
+        QComboBox* combo = w_->baudCombo(2);
+        QTest::mouseClick(combo->lineEdit(), Qt::LeftButton);
+        QVERIFY(combo->hasFocus());
+        combo->lineEdit()->selectAll();
+        QTest::keyClicks(combo->lineEdit(), QStringLiteral("4800"));
+        if (move == u"box")
+            QTest::mouseClick(w_->codeBox(5), Qt::LeftButton);
+        else if (move == u"tab")
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        else
+            QTest::mouseClick(w_->selector(3), Qt::LeftButton);
+        QVERIFY(!combo->hasFocus());
+        QCOMPARE(w_->parameters().BaudRates(2), QStringLiteral("9600"));
+
+        const QString path = dir_->filePath(QStringLiteral("typed.HB362"));
+        dialogs_->saveAnswer = path;
+        w_->saveButton()->click();
+        QVERIFY(dialogs_->messages.isEmpty());
+        const QStringList lines = fromGbk(readBytes(path)).split(QStringLiteral("\r\n"));
+        QVERIFY(lines.size() > 3);
+        QCOMPARE(lines[2], QStringLiteral("波特率2=9600"));
     }
 
     // The name typed in the save dialog and the file it gives. An existing file is
