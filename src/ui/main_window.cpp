@@ -180,6 +180,8 @@ void MainWindow::buildInterfaceFrame() {
         option->setObjectName(QStringLiteral("Option接口_%1").arg(p));
         const auto [left, width] = kSelectorPlaces[p];
         option->setGeometry(twipsRect(left, p == 0 ? kSpareTop : 240, width, 375));
+        if (p == 0)
+            option->setFocusPolicy(Qt::NoFocus); // out of sight: never in the tab order
         // The selector's own rectangle shows its colour (green when chosen).
         option->setBackgroundRole(QPalette::Window);
         option->setAutoFillBackground(true);
@@ -223,6 +225,7 @@ void MainWindow::buildProtocolFrame() {
     // The spares: below the window (caption, box) or invisible (number).
     addEntry(0, 120, 1560, 3840, kSpareTop - kProtocolFrameTop);
     numbers_[0]->hide();
+    boxes_[0]->setFocusPolicy(Qt::NoFocus);
     for (const EntryColumn& column : kColumns)
         for (int i = column.first; i <= column.last; ++i)
             addEntry(i, column.captionLeft, column.boxLeft, column.numberLeft,

@@ -3,6 +3,7 @@
 // picker's answers.
 #include "ui/key_picker.h"
 #include "ui/main_window.h"
+#include "ui/window_texts.h"
 #include "ui_test_support.h"
 
 #include <QAbstractItemView>
@@ -205,6 +206,49 @@ class CodeBoxesTest : public QObject {
         QCOMPARE(w_->infraredLabel()->text(), QStringLiteral("红外收码：01 FE 12 ED "));
         QCOMPARE(box12->text(), before);
         QCOMPARE(next->text(), QString());
+    }
+
+    // The focus goes round the controls on show only, both ways, starting with
+    // Shift+Tab from box 1: never into a spare, never outside the window or its frame.
+    void focusStaysOnShow_data() {
+        QTest::addColumn<bool>("backwards");
+        QTest::newRow("Shift+Tab") << true;
+        QTest::newRow("Tab") << false;
+    }
+    void focusStaysOnShow() {
+        QFETCH(bool, backwards);
+        QTest::mouseClick(w_->codeBox(1), Qt::LeftButton);
+        const auto onShow = [](QWidget* widget) {
+            if (!widget->isVisible())
+                return false;
+            for (QWidget* w = widget; !w->isWindow(); w = w->parentWidget()) {
+                const QRect inParent(widget->mapTo(w->parentWidget(), QPoint(0, 0)),
+                                     widget->size());
+                if (!w->parentWidget()->rect().contains(inParent))
+                    return false;
+            }
+            return true;
+        };
+        for (int step = 1; step <= 160; ++step) {
+            if (backwards)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            else
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* focus = QApplication::focusWidget();
+            QVERIFY(focus);
+            QVERIFY2(onShow(focus),
+                     qPrintable(QStringLiteral("step %1: %2").arg(step).arg(focus->objectName())));
+        }
+        for (QWidget* spare :
+             {static_cast<QWidget*>(w_->codeBox(0)), static_cast<QWidget*>(w_->selector(0)),
+              static_cast<QWidget*>(w_->baudCombo(0))})
+            QCOMPARE(spare->focusPolicy(), Qt::NoFocus);
+
+        // Shift+Tab from box 1 and typing: the text goes into a control on show.
+        QTest::mouseClick(w_->codeBox(1), Qt::LeftButton);
+        QTest::keyClick(w_->codeBox(1), Qt::Key_Backtab, Qt::ShiftModifier);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("a"));
+        QCOMPARE(w_->codeBox(0)->text(), wintexts::kSampleCode);
     }
 
     void infraredFillsTheGreenBoxOnPageSeven_data() {
