@@ -20,7 +20,7 @@ for f in usr/bin/hb362 usr/bin/hb362-cli usr/bin/hb362-sim \
     [ -f "$root/$f" ] || { echo "package: $f is missing" >&2; exit 1; }
 done
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libqt6core6 libqt6widgets6 libqt6serialport6 qt6-qpa-plugins; do
+for lib in libqt6core6 libqt6widgets6 libqt6serialport6 qt6-qpa-plugins qt6-translations-l10n; do
     [[ $depends == *"$lib"* ]] || { echo "package: no dependency on $lib ($depends)" >&2; exit 1; }
 done
 help=$("$root/usr/bin/hb362-cli" --help) && [[ $help == *"Exit status"* ]] ||

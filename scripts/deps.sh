@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(g++ cmake make pkg-config qt6-base-dev qt6-serialport-dev libgtest-dev
-          xvfb xauth fonts-noto-cjk dpkg-dev file "$@")
+          qt6-translations-l10n xvfb xauth fonts-noto-cjk dpkg-dev file "$@")
 
 missing=()
 for p in "${packages[@]}"; do

@@ -3,6 +3,8 @@
 #include "exit_codes.h"
 #include "options.h"
 
+#include "locale/toolkit_texts.h"
+
 #include <QCoreApplication>
 #include <cstdio>
 
@@ -10,6 +12,7 @@ using namespace hb362::cli;
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
+    hb362::installChineseToolkitTexts(app);
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
 

@@ -12,10 +12,7 @@ namespace {
 class RealDialogs final : public Dialogs {
   public:
     void message(QWidget* parent, const QString& text) override {
-        QMessageBox box(QMessageBox::NoIcon, wintexts::kTitle, text, QMessageBox::Ok, parent);
-        // Outside texts (codes, versions) must never be read as markup.
-        box.setTextFormat(Qt::PlainText);
-        box.exec();
+        makeMessageBox(parent, text)->exec();
     }
 
     QString openFile(QWidget* parent, const QString& title, const QString& folder,
@@ -34,6 +31,14 @@ class RealDialogs final : public Dialogs {
 Dialogs* current = nullptr;
 
 } // namespace
+
+std::unique_ptr<QMessageBox> makeMessageBox(QWidget* parent, const QString& text) {
+    auto box = std::make_unique<QMessageBox>(QMessageBox::NoIcon, wintexts::kTitle, text,
+                                             QMessageBox::Ok, parent);
+    // Outside texts (codes, versions) must never be read as markup.
+    box->setTextFormat(Qt::PlainText);
+    return box;
+}
 
 Dialogs& dialogs() {
     static RealDialogs real;

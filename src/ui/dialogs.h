@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 
+class QMessageBox;
 class QWidget;
 
 namespace hb362 {
@@ -22,6 +24,10 @@ class Dialogs {
     virtual QString saveFile(QWidget* parent, const QString& title, const QString& folder,
                              const QString& filter) = 0;
 };
+
+// The message box that the real message() shows, built but not shown: OK only, the
+// application title, no icon, the text as plain text.
+std::unique_ptr<QMessageBox> makeMessageBox(QWidget* parent, const QString& text);
 
 // The dialogs in use: the real ones unless a test has installed its own.
 Dialogs& dialogs();
