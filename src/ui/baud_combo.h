@@ -7,7 +7,10 @@ namespace hb362 {
 // Combo波特率: an editable drop-down list of baud rates whose typed text is the
 // combo's own until a choice from a list copies it. Qt takes a typed text that names
 // an item as a choice when the focus leaves the combo and emits activated for it;
-// chosen() tells that apart from a choice the user made in the list.
+// onChosen() tells that apart from a choice the user made in the list.
+//
+// The combo is narrow (855 twips): its drop-down button is kept slim so that five
+// digits fit beside it.
 class BaudCombo : public QComboBox {
   public:
     explicit BaudCombo(QWidget* parent = nullptr);
@@ -20,6 +23,10 @@ class BaudCombo : public QComboBox {
                 handler();
         });
     }
+
+    // The width in pixels a text may have to be shown whole in the editor, at the
+    // combo's present size.
+    int textRoom() const;
 
   protected:
     void focusOutEvent(QFocusEvent* event) override;

@@ -2,11 +2,13 @@
 
 #include "app_exit.h"
 #include "baud_combo.h"
+#include "caption_frame.h"
 #include "detection_window.h"
 #include "key_picker.h"
 #include "params/code_text.h"
 #include "params/settings_file.h"
 #include "serial/waits.h"
+#include "text_fit.h"
 #include "twips.h"
 #include "window_texts.h"
 
@@ -20,6 +22,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionButton>
 
 namespace hb362 {
 
@@ -170,7 +173,7 @@ void MainWindow::buildLayout() {
 }
 
 void MainWindow::buildInterfaceFrame() {
-    interfaceFrame_ = new QGroupBox(wintexts::kFrameInterface, this);
+    interfaceFrame_ = new CaptionFrame(wintexts::kFrameInterface, this);
     interfaceFrame_->setObjectName(QStringLiteral("FrameInterface"));
     interfaceFrame_->setGeometry(twipsRect(120, 0, 12135, 735));
     setTextColor(interfaceFrame_, kFrameCaptionColor);
@@ -188,13 +191,37 @@ void MainWindow::buildInterfaceFrame() {
         setTextColor(option, Qt::black);
         selectors_[p] = option;
     }
+    fitSelectorCaptions();
     selectors_[1]->setChecked(true);
     for (int p = 1; p <= 7; ++p)
         setSelectorColor(p, p == 1 ? kGreen : QApplication::palette().color(QPalette::Button));
 }
 
+void MainWindow::fitSelectorCaptions() {
+    // A selector's caption runs from its indicator to its right edge and stops short
+    // of the next selector, whose place may begin inside this one's.
+    constexpr int kClearOfNext = 3; // pixels
+    QList<TextRoom> texts;
+    for (int p = 1; p <= kPages; ++p) {
+        QRadioButton* selector = selectors_[p];
+        QStyleOptionButton option;
+        option.initFrom(selector);
+        option.text = selector->text();
+        const int textLeft = selector->style()
+                                 ->subElementRect(QStyle::SE_RadioButtonContents, &option, selector)
+                                 .left();
+        int right = selector->width();
+        if (p < kPages)
+            right = std::min(right, selectors_[p + 1]->x() - selector->x() - kClearOfNext);
+        texts.append({selector->text(), right - textLeft});
+    }
+    const QFont font = fittingFont(selectors_[1]->font(), texts);
+    for (QRadioButton* selector : selectors_)
+        selector->setFont(font);
+}
+
 void MainWindow::buildProtocolFrame() {
-    protocolFrame_ = new QGroupBox(wintexts::kFrameProtocol, this);
+    protocolFrame_ = new CaptionFrame(wintexts::kFrameProtocol, this);
     protocolFrame_->setObjectName(QStringLiteral("FrameProtocol"));
     protocolFrame_->setGeometry(twipsRect(120, kProtocolFrameTop, 12135, 7935));
     setTextColor(protocolFrame_, kFrameCaptionColor);
@@ -254,7 +281,7 @@ void MainWindow::buildProtocolFrame() {
 }
 
 void MainWindow::buildBottomFrame() {
-    bottomFrame_ = new QGroupBox(this);
+    bottomFrame_ = new CaptionFrame(this);
     bottomFrame_->setObjectName(QStringLiteral("FrameBottom"));
     bottomFrame_->setGeometry(twipsRect(120, 8640, 12135, 1575));
 
@@ -263,14 +290,20 @@ void MainWindow::buildBottomFrame() {
         {wintexts::kBaudVod, 2640},
         {wintexts::kBaudDsp, 5040},
     }};
-    // The first caption is right-aligned against its combo; the other two start at
-    // their left edge and may use the room up to their combo.
+    // Each caption ends 105 twips before its combo, as the first one's place gives.
+    // The first is right-aligned against its combo; the other two start at their left
+    // edge. Their font is made smaller where the text would not fit that room.
+    std::array<QLabel*, 3> labels{};
+    QList<TextRoom> captionTexts;
     for (int j = 0; j < 3; ++j) {
-        QLabel* label =
-            plainLabel(bottomFrame_, QStringLiteral("LabelBaud_%1").arg(j + 1), captions[j].first,
-                       twipsRect(captions[j].second, 520, j == 0 ? 1215 : 1320, 255));
-        label->setAlignment((j == 0 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+        labels[j] = plainLabel(bottomFrame_, QStringLiteral("LabelBaud_%1").arg(j + 1),
+                               captions[j].first, twipsRect(captions[j].second, 520, 1215, 255));
+        labels[j]->setAlignment((j == 0 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+        captionTexts.append({captions[j].first, labels[j]->width()});
     }
+    const QFont captionFont = fittingFont(labels[0]->font(), captionTexts);
+    for (QLabel* label : labels)
+        label->setFont(captionFont);
 
     const std::array<int, 4> comboLefts{1560, 1560, 3960, 6360};
     for (int j = 0; j <= 3; ++j) {
@@ -280,6 +313,13 @@ void MainWindow::buildBottomFrame() {
         combo->lineEdit()->installEventFilter(this);
         combos_[j] = combo;
     }
+    // Every rate shows whole: "38400" and "57600" are the widest.
+    QList<TextRoom> rates;
+    for (const QString& rate : baudTexts())
+        rates.append({rate, combos_[1]->textRoom()});
+    const QFont rateFont = fittingFont(combos_[1]->font(), rates);
+    for (BaudCombo* combo : combos_)
+        combo->setFont(rateFont);
     combos_[0]->hide();
     combos_[0]->setFocusPolicy(Qt::NoFocus);
 

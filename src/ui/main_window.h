@@ -121,6 +121,7 @@ class MainWindow : public QWidget, public ControllerView {
     // Construction (main_window.cpp).
     void buildLayout();
     void buildInterfaceFrame();
+    void fitSelectorCaptions();
     void buildProtocolFrame();
     void buildBottomFrame();
     void connectHandlers();

@@ -7,11 +7,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionButton>
 #include <QTest>
 
 using namespace hb362;
@@ -215,6 +217,80 @@ class MainWindowLayoutTest : public QObject {
             QCOMPARE(menu->actions().first()->text(), QString::fromUtf8(item));
             QVERIFY(!menu->isVisible());
         }
+    }
+
+    // What is drawn fits its place, whatever the font. The baud combos show five
+    // digits whole: an editor too narrow scrolls its text to show the cursor at the
+    // end, and then the end lies less than the text's width from the start.
+    void baudCombosShowFiveDigits() {
+        MainWindow& w = *window_;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const auto cursorX = [](QLineEdit* editor, int position) {
+            editor->setCursorPosition(position);
+            editor->repaint(); // the editor scrolls as it paints
+            return editor->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+        };
+        for (int j = 1; j <= 3; ++j) {
+            QLineEdit* editor = w.baudCombo(j)->lineEdit();
+            for (const QString rate : {"38400", "57600", "1200"}) {
+                w.baudCombo(j)->setCurrentText(rate);
+                const int start = cursorX(editor, 0);
+                const int end = cursorX(editor, int(rate.size()));
+                QVERIFY2(start >= 0 && end - start == editor->fontMetrics().horizontalAdvance(rate),
+                         qPrintable(QStringLiteral("combo %1 cuts %2").arg(j).arg(rate)));
+            }
+        }
+    }
+
+    // The baud captions fit their places and keep as clear of their combos as the
+    // first caption's place does (105 twips).
+    void baudCaptionsClearOfTheirCombos() {
+        MainWindow& w = *window_;
+        for (int j = 1; j <= 3; ++j) {
+            auto* caption = w.findChild<QLabel*>(QStringLiteral("LabelBaud_%1").arg(j));
+            const int width = caption->fontMetrics().horizontalAdvance(caption->text());
+            QVERIFY2(width <= caption->width(), qPrintable(caption->text()));
+            const int textRight = (caption->alignment() & Qt::AlignRight)
+                                      ? caption->geometry().right()
+                                      : caption->x() + width - 1;
+            QVERIFY2(textRight < w.baudCombo(j)->x() - tw(105) + 1, qPrintable(caption->text()));
+        }
+    }
+
+    // No selector's caption is cut at its right edge or runs into the next selector.
+    void selectorCaptionsClearOfTheNext() {
+        MainWindow& w = *window_;
+        for (int p = 1; p <= 7; ++p) {
+            QRadioButton* selector = w.selector(p);
+            QStyleOptionButton option;
+            option.initFrom(selector);
+            option.text = selector->text();
+            const QRect contents = selector->style()->subElementRect(QStyle::SE_RadioButtonContents,
+                                                                     &option, selector);
+            const int textRight = selector->x() + contents.left() +
+                                  selector->fontMetrics().horizontalAdvance(selector->text()) - 1;
+            QVERIFY2(textRight <= selector->geometry().right(), qPrintable(selector->text()));
+            if (p < 7)
+                QVERIFY2(textRight < w.selector(p + 1)->x() - 2, qPrintable(selector->text()));
+        }
+    }
+
+    // The interface frame's top border runs above the page selectors, so the chosen
+    // (green) one lies inside it: looked for in what the frame draws, right of the
+    // last selector, as the first row that differs from the frame's top row.
+    void interfaceFrameBorderAboveTheSelectors() {
+        MainWindow& w = *window_;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto* frame = w.findChild<QGroupBox*>(QStringLiteral("FrameInterface"));
+        const QImage drawn = frame->grab().toImage();
+        const int x = (w.selector(7)->geometry().right() + frame->width()) / 2;
+        int top = 1;
+        while (top < drawn.height() && drawn.pixel(x, top) == drawn.pixel(x, 0))
+            ++top;
+        for (int p = 1; p <= 7; ++p)
+            QVERIFY2(top < w.selector(p)->y(), qPrintable(QStringLiteral("border at %1").arg(top)));
     }
 
     // Labels show names, codes and versions from outside: never as markup.
