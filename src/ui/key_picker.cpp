@@ -135,6 +135,36 @@ QWidget* KeyPicker::drawing() const {
     return drawing_;
 }
 
+void KeyPicker::showEvent(QShowEvent* event) {
+    QFrame::showEvent(event);
+    releaseCovered();
+    QWidget* window = parentWidget();
+    if (!window)
+        return;
+    const QList<QWidget*> controls = window->findChildren<QWidget*>();
+    for (QWidget* control : controls) {
+        if (control == this || isAncestorOf(control) || !(control->focusPolicy() & Qt::TabFocus))
+            continue;
+        // Covered whole; a control partly beside the picker can still be seen and used.
+        if (geometry().contains(QRect(control->mapTo(window, QPoint(0, 0)), control->size()))) {
+            covered_.append({control, control->focusPolicy()});
+            control->setFocusPolicy(Qt::NoFocus);
+        }
+    }
+}
+
+void KeyPicker::hideEvent(QHideEvent* event) {
+    QFrame::hideEvent(event);
+    releaseCovered();
+}
+
+void KeyPicker::releaseCovered() {
+    for (const auto& [control, policy] : std::as_const(covered_))
+        if (control)
+            control->setFocusPolicy(policy);
+    covered_.clear();
+}
+
 bool KeyPicker::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (watched == drawing_) {

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QFrame>
+#include <QList>
+#include <QPointer>
 #include <QRect>
 #include <array>
+#include <utility>
 
 class QLabel;
 class QPushButton;
@@ -45,6 +48,10 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // While on show the picker hides the window's controls under it: they leave the
+    // tab order, and get their focus policy back when it hides.
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     int selectedKey_ = 1;
@@ -52,6 +59,9 @@ private:
     QPushButton* clear_ = nullptr;
     QPushButton* hide_ = nullptr;
     QWidget* drawing_ = nullptr;
+    QList<std::pair<QPointer<QWidget>, Qt::FocusPolicy>> covered_;
+
+    void releaseCovered();
 };
 
 } // namespace hb362

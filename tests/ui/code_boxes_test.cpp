@@ -209,17 +209,29 @@ class CodeBoxesTest : public QObject {
     }
 
     // The focus goes round the controls on show only, both ways, starting with
-    // Shift+Tab from box 1: never into a spare, never outside the window or its frame.
+    // Shift+Tab from box 1: never into a spare, never outside the window or its frame,
+    // never under the key picker while it is on show.
     void focusStaysOnShow_data() {
         QTest::addColumn<bool>("backwards");
-        QTest::newRow("Shift+Tab") << true;
-        QTest::newRow("Tab") << false;
+        QTest::addColumn<bool>("picker");
+        QTest::newRow("Shift+Tab") << true << false;
+        QTest::newRow("Tab") << false << false;
+        QTest::newRow("Shift+Tab, key picker on show") << true << true;
+        QTest::newRow("Tab, key picker on show") << false << true;
     }
     void focusStaysOnShow() {
         QFETCH(bool, backwards);
+        QFETCH(bool, picker);
+        if (picker)
+            w_->onSelectorClicked(4);
         QTest::mouseClick(w_->codeBox(1), Qt::LeftButton);
-        const auto onShow = [](QWidget* widget) {
+        QCOMPARE(w_->keyPicker()->isVisible(), picker);
+        const auto onShow = [this](QWidget* widget) {
             if (!widget->isVisible())
+                return false;
+            const QRect inWindow(widget->mapTo(w_.get(), QPoint(0, 0)), widget->size());
+            if (w_->keyPicker()->isVisible() && !w_->keyPicker()->isAncestorOf(widget) &&
+                w_->keyPicker()->geometry().contains(inWindow))
                 return false;
             for (QWidget* w = widget; !w->isWindow(); w = w->parentWidget()) {
                 const QRect inParent(widget->mapTo(w->parentWidget(), QPoint(0, 0)),
@@ -243,6 +255,13 @@ class CodeBoxesTest : public QObject {
              {static_cast<QWidget*>(w_->codeBox(0)), static_cast<QWidget*>(w_->selector(0)),
               static_cast<QWidget*>(w_->baudCombo(0))})
             QCOMPARE(spare->focusPolicy(), Qt::NoFocus);
+
+        // Hidden again, the picker gives the controls under it back to the tab order.
+        if (picker) {
+            QTest::mouseClick(w_->keyPicker()->hideButton(), Qt::LeftButton);
+            QCOMPARE(w_->connectButton()->focusPolicy(), Qt::StrongFocus);
+            w_->onSelectorClicked(1);
+        }
 
         // Shift+Tab from box 1 and typing: the text goes into a control on show.
         QTest::mouseClick(w_->codeBox(1), Qt::LeftButton);
