@@ -3,7 +3,7 @@
 #include "sim_process.h"
 #include "ui/detection_window.h"
 #include "ui/main_window.h"
-#include "ui_test_support.h"
+#include "window_fakes.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

@@ -9,7 +9,7 @@
 #include "sim_process.h"
 #include "temp_work_dir.h"
 #include "ui/main_window.h"
-#include "ui_test_support.h"
+#include "window_fakes.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>

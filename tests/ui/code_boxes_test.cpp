@@ -4,7 +4,7 @@
 #include "ui/key_picker.h"
 #include "ui/main_window.h"
 #include "ui/window_texts.h"
-#include "ui_test_support.h"
+#include "window_fakes.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

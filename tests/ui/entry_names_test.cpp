@@ -4,7 +4,7 @@
 #include "read_only_file.h"
 #include "ui/main_window.h"
 #include "ui/twips.h"
-#include "ui_test_support.h"
+#include "window_fakes.h"
 
 #include <QAction>
 #include <QApplication>

@@ -5,7 +5,7 @@
 #include "read_only_file.h"
 #include "ui/key_picker.h"
 #include "ui/main_window.h"
-#include "ui_test_support.h"
+#include "window_fakes.h"
 
 #include <QApplication>
 #include <QCheckBox>

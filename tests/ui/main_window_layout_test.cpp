@@ -2,7 +2,7 @@
 #include "ui/key_picker.h"
 #include "ui/main_window.h"
 #include "ui/twips.h"
-#include "ui_test_support.h"
+#include "window_fakes.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -4,7 +4,7 @@
 #include "sim_process.h"
 #include "ui/detection_window.h"
 #include "ui/main_window.h"
-#include "ui_test_support.h"
+#include "window_fakes.h"
 
 #include <QLabel>
 #include <QLineEdit>
