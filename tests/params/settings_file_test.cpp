@@ -1,4 +1,4 @@
-#include "files_test_support.h"
+#include "files.h"
 #include "params/settings_file.h"
 
 #include <QDir>
