@@ -4,6 +4,7 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <utility>
 
 namespace hb362 {
 
@@ -45,8 +46,8 @@ Dialogs& dialogs() {
     return current ? *current : real;
 }
 
-void setDialogs(Dialogs* replacement) {
-    current = replacement;
+Dialogs* setDialogs(Dialogs* replacement) {
+    return std::exchange(current, replacement);
 }
 
 } // namespace hb362

@@ -32,7 +32,8 @@ std::unique_ptr<QMessageBox> makeMessageBox(QWidget* parent, const QString& text
 // The dialogs in use: the real ones unless a test has installed its own.
 Dialogs& dialogs();
 
-// Installs replacement (not owned); nullptr restores the real dialogs.
-void setDialogs(Dialogs* replacement);
+// Installs replacement (not owned); nullptr restores the real dialogs. Returns the
+// replacement installed before (nullptr for the real dialogs).
+Dialogs* setDialogs(Dialogs* replacement);
 
 } // namespace hb362

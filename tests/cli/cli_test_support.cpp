@@ -44,13 +44,6 @@ QByteArray savedFileBytes(const ParameterValues& values) {
     return readBytes(path);
 }
 
-QByteArray readBytes(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
 ParameterValues awkwardValues() {
     ParameterValues v;
     v.baudRates = {QStringLiteral("57600"), QStringLiteral("2400"), QStringLiteral("115200")};
@@ -75,9 +68,3 @@ ParameterValues awkwardValues() {
 }
 
 } // namespace hb362::test
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files.h"
 #include "params/parameter_values.h"
 
 #include <QByteArray>
@@ -21,8 +22,6 @@ CliRun runCli(const QStringList& arguments, int timeoutMs = 60000);
 
 // The bytes the window's "保存到电脑" writes for values.
 QByteArray savedFileBytes(const ParameterValues& values);
-
-QByteArray readBytes(const QString& path);
 
 // A set that exercises the stored form: lower case, a missing final blank, odd digit
 // counts, a nine-byte code, empty entries, flags 0 and 2 and unusual baud texts.

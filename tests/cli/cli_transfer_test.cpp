@@ -1,6 +1,7 @@
 // upload and download end to end: hb362-cli against hb362-sim on a pseudo-terminal.
 #include "cli/verify.h"
 #include "cli_test_support.h"
+#include "files.h"
 #include "params/parameter_file.h"
 #include "sim_process.h"
 #include "temp_work_dir.h"
@@ -19,11 +20,6 @@ using namespace hb362::test;
 using hb362::cli::storedForm;
 
 namespace {
-
-QByteArray gbk(const QString& text) {
-    QStringEncoder encoder("GBK");
-    return encoder.encode(text);
-}
 
 QString writeSetFile(TempWorkDir& dir, const QString& name, const ParameterValues& values) {
     const QString path = dir.filePath(name);

@@ -29,10 +29,6 @@ class NoMessages : public Dialogs {
 };
 
 void closeDuringUpload() {
-    int argc = 1;
-    char name[] = "close_during_upload";
-    char* argv[] = {name, nullptr};
-    QApplication app(argc, argv);
     test::SimProcess sim;
     // Paced at the line rate, the upload lasts over two seconds.
     if (!sim.start({"--pace"}))
@@ -63,9 +59,4 @@ void closeDuringUpload() {
 TEST(CloseDuringUpload, EndsAtOnceWithTheReleaseAndNoMessage) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(closeDuringUpload(), ::testing::ExitedWithCode(0), "");
-}
-
-int main(int argc, char** argv) {
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
 }

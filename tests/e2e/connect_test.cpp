@@ -1,6 +1,7 @@
 // The connect sequence of the whole window against simulated controllers, some of
 // which do not answer, on pseudo-terminals mapped to port numbers in "name.n".
 #include "sim_process.h"
+#include "test_main.h"
 #include "ui/detection_window.h"
 #include "ui/main_window.h"
 #include "window_fakes.h"
@@ -37,12 +38,12 @@ class ConnectTest : public QObject {
     }
 
     std::unique_ptr<test::TempWorkDir> dir_;
-    std::unique_ptr<testing::FakeDialogs> dialogs_;
+    std::unique_ptr<test::FakeDialogs> dialogs_;
 
   private slots:
     void init() {
         dir_ = std::make_unique<test::TempWorkDir>();
-        dialogs_ = std::make_unique<testing::FakeDialogs>();
+        dialogs_ = std::make_unique<test::FakeDialogs>();
     }
     void cleanup() {
         dialogs_.reset();
@@ -145,5 +146,5 @@ class ConnectTest : public QObject {
     }
 };
 
-QTEST_MAIN(ConnectTest)
+HB362_QTEST(ConnectTest)
 #include "connect_test.moc"

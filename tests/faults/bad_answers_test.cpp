@@ -4,6 +4,7 @@
 // controller behaves again the next upload works.
 #include "fault_support.h"
 #include "params/parameter_file.h"
+#include "test_main.h"
 
 using namespace hb362;
 
@@ -25,10 +26,10 @@ qsizetype sentBytes(const test::SimProcess& sim) {
 
 // Waits until the simulator has sent nothing for quietMs and everything it sent has
 // been dispatched, so late bytes cannot mix with the next transfer.
-bool settle(faults::Session& s, int quietMs) {
+bool settle(test::Session& s, int quietMs) {
     for (int round = 0; round < 20; ++round) {
         const qsizetype before = sentBytes(s.sim);
-        faults::runEventsFor(quietMs);
+        test::runEventsFor(quietMs);
         if (sentBytes(s.sim) == before && s.w().controller().buffers().MessageBuffer().isEmpty())
             return true;
     }
@@ -90,29 +91,29 @@ class BadAnswersTest : public QObject {
         QFETCH(QString, message);
         QFETCH(Left, left);
         QFETCH(int, quietMs);
-        faults::Session s;
+        test::Session s;
         QVERIFY(s.start());
         QVERIFY(s.connect());
         const ParameterValues uploaded = s.set();
-        const ParameterValues marked = faults::markerSet();
+        const ParameterValues marked = test::markerSet();
         s.showSet(marked);
 
         QVERIFY(s.sim.command(fault));
-        faults::EventGapProbe probe;
-        std::unique_ptr<faults::LogTrigger> trigger;
+        test::EventGapProbe probe;
+        std::unique_ptr<test::LogTrigger> trigger;
         if (!instead.isEmpty())
-            trigger = std::make_unique<faults::LogTrigger>(s.sim, "RX F5 09 ", 1,
-                                                           [&] { s.sim.command(instead); });
+            trigger = std::make_unique<test::LogTrigger>(s.sim, "RX F5 09 ", 1,
+                                                         [&] { s.sim.command(instead); });
         if (transfer == Transfer::Upload)
             s.clickUpload();
         else
             s.clickDownload();
 
         QCOMPARE(s.dialogs.messages, QStringList{message});
-        QVERIFY(faults::unlocked(s.w()));
+        QVERIFY(test::unlocked(s.w()));
         FAULTS_COMPARE_SETS(s.set(), left == Left::Untouched
                                          ? marked
-                                         : faults::partlyUploaded(marked, uploaded, true, {1, 2}));
+                                         : test::partlyUploaded(marked, uploaded, true, {1, 2}));
         // The code boxes show what they showed before.
         QCOMPARE(s.w().codeBox(3)->text(), marked.code(3, 1));
         if (message == u"下载成功！") {
@@ -127,7 +128,7 @@ class BadAnswersTest : public QObject {
         // Late bytes come in and are dispatched as no message; nothing else is shown.
         QVERIFY(s.sim.command("normal"));
         QVERIFY(settle(s, quietMs));
-        QVERIFY2(probe.longestGapMs() < faults::kGapLimitMs,
+        QVERIFY2(probe.longestGapMs() < test::kGapLimitMs,
                  qPrintable(QString::number(probe.longestGapMs())));
         QCOMPARE(s.dialogs.messages, QStringList{message});
         if (!instead.isEmpty())
@@ -141,5 +142,5 @@ class BadAnswersTest : public QObject {
     }
 };
 
-QTEST_MAIN(BadAnswersTest)
+HB362_QTEST(BadAnswersTest)
 #include "bad_answers_test.moc"

@@ -2,6 +2,7 @@
 // while a transfer waits for its answer. The window keeps handling events (no gap
 // of 100 ms), stores nothing it was not asked to, and the next upload works.
 #include "fault_support.h"
+#include "test_main.h"
 
 #include <QLabel>
 
@@ -61,18 +62,18 @@ class FloodTest : public QObject {
         QFETCH(During, during);
         QFETCH(QString, prefix);
         QFETCH(QStringList, messages);
-        faults::Session s;
+        test::Session s;
         QVERIFY(s.start());
         QVERIFY(s.connect());
         const ParameterValues uploaded = s.set();
-        const ParameterValues marked = faults::markerSet();
+        const ParameterValues marked = test::markerSet();
         s.showSet(marked);
         const QString infrared = s.w().infraredLabel()->text();
         const QString wallPanel = s.w().wallPanelLabel()->text();
         const QString version = s.w().versionLabel()->text();
         const ReceiveBuffers& buffers = s.w().controller().buffers();
 
-        faults::EventGapProbe probe;
+        test::EventGapProbe probe;
         const int mark = s.sim.mark();
         if (during == During::Idle) {
             if (!prefix.isEmpty())
@@ -81,8 +82,8 @@ class FloodTest : public QObject {
         } else {
             // The controller stays silent; the flood comes instead of the answer.
             QVERIFY(s.sim.command("silent"));
-            faults::LogTrigger flood(s.sim, during == During::Upload ? "RX F5 09 " : "RX F5 08 ", 1,
-                                     [&] { s.sim.command(kFlood); });
+            test::LogTrigger flood(s.sim, during == During::Upload ? "RX F5 09 " : "RX F5 08 ", 1,
+                                   [&] { s.sim.command(kFlood); });
             if (during == During::Upload)
                 s.clickUpload();
             else
@@ -90,20 +91,19 @@ class FloodTest : public QObject {
             QVERIFY(flood.fired());
             // The transfer gives up before the flood is over.
             QCOMPARE(s.dialogs.messages, messages);
-            QVERIFY(faults::unlocked(s.w()));
+            QVERIFY(test::unlocked(s.w()));
         }
         const qsizetype total = kFloodBytes + prefix.split(u' ', Qt::SkipEmptyParts).size();
-        QVERIFY(faults::waitFor([&] { return sentBytes(s.sim, mark) >= total; }, 30000));
+        QVERIFY(test::waitFor([&] { return sentBytes(s.sim, mark) >= total; }, 30000));
         // What the terminal still held is read at once; 30 ms later it is dispatched
         // as one message.
-        faults::runEventsFor(200);
-        QVERIFY(faults::waitFor([&] { return buffers.MessageBuffer().isEmpty(); }, 5000));
-        QVERIFY(
-            faults::waitFor([&] { return s.dialogs.messages.size() >= messages.size(); }, 5000));
-        QVERIFY2(probe.longestGapMs() < faults::kGapLimitMs,
+        test::runEventsFor(200);
+        QVERIFY(test::waitFor([&] { return buffers.MessageBuffer().isEmpty(); }, 5000));
+        QVERIFY(test::waitFor([&] { return s.dialogs.messages.size() >= messages.size(); }, 5000));
+        QVERIFY2(probe.longestGapMs() < test::kGapLimitMs,
                  qPrintable(QString::number(probe.longestGapMs())));
         QCOMPARE(s.dialogs.messages, messages);
-        QVERIFY(faults::unlocked(s.w()));
+        QVERIFY(test::unlocked(s.w()));
 
         if (prefix == u"F5 BB") {
             // A version reply, however long, starts an upload, which works.
@@ -134,5 +134,5 @@ class FloodTest : public QObject {
     }
 };
 
-QTEST_MAIN(FloodTest)
+HB362_QTEST(FloodTest)
 #include "flood_test.moc"

@@ -3,8 +3,10 @@
 // two contents, and is killed after a random short time, many times over: the file
 // on disk is always one of the two, byte for byte, never a mix or a truncation.
 #include "fault_support.h"
+#include "files.h"
 #include "params/gbk_text.h"
 #include "params/parameter_file.h"
+#include "test_main.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,15 +14,11 @@
 #include <QRandomGenerator>
 
 using namespace hb362;
+using hb362::test::readBytes;
 
 namespace {
 
 constexpr int kKills = 60;
-
-QByteArray readBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
 
 // Starts the writer with args, kills it delayMs after it began writing. False when
 // it never began or ended by itself.
@@ -30,16 +28,16 @@ bool killWhileWriting(const QStringList& args, int delayMs) {
     QByteArray out;
     QObject::connect(&writer, &QProcess::readyReadStandardOutput,
                      [&] { out += writer.readAllStandardOutput(); });
-    if (!faults::waitFor(
+    if (!test::waitFor(
             [&] { return out.contains("writing") || writer.state() == QProcess::NotRunning; },
             10000) ||
         writer.state() == QProcess::NotRunning)
         return false;
-    faults::runEventsFor(delayMs);
+    test::runEventsFor(delayMs);
     if (writer.state() == QProcess::NotRunning)
         return false;
     writer.kill(); // SIGKILL
-    return faults::waitFor([&] { return writer.state() == QProcess::NotRunning; }, 10000) &&
+    return test::waitFor([&] { return writer.state() == QProcess::NotRunning; }, 10000) &&
            writer.exitStatus() == QProcess::CrashExit;
 }
 
@@ -90,7 +88,7 @@ class KillDuringWriteTest : public QObject {
   private slots:
     void savingAParameterFile() {
         test::TempWorkDir dir;
-        ParameterValues a = faults::markerSet();
+        ParameterValues a = test::markerSet();
         ParameterValues b;
         for (int page = 1; page <= kPages; ++page)
             for (int entry = 1; entry <= kEntries; ++entry)
@@ -125,5 +123,5 @@ class KillDuringWriteTest : public QObject {
     }
 };
 
-QTEST_GUILESS_MAIN(KillDuringWriteTest)
+HB362_QTEST(KillDuringWriteTest)
 #include "kill_during_write_test.moc"

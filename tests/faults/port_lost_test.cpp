@@ -5,6 +5,7 @@
 // under the same port number.
 #include "fault_support.h"
 #include "params/parameter_file.h"
+#include "test_main.h"
 
 using namespace hb362;
 
@@ -29,29 +30,29 @@ class PortLostTest : public QObject {
 
     void hangUp() {
         QFETCH(Moment, moment);
-        faults::Session s;
+        test::Session s;
         // Paced at the line rate, each block takes about 0.3 s: time to hang up inside it.
         QVERIFY(s.start({"--pace"}));
         QVERIFY(s.connect());
         const ParameterValues uploaded = s.set();
-        const ParameterValues marked = faults::markerSet();
+        const ParameterValues marked = test::markerSet();
         s.showSet(marked);
 
-        faults::EventGapProbe probe;
+        test::EventGapProbe probe;
         switch (moment) {
         case Moment::Upload: {
             // Hang up once the program has asked for page 3 and the block is on its way.
-            faults::LogTrigger hangup(s.sim, "RX 88 ", 3, [&] { s.sim.command("hangup"); });
+            test::LogTrigger hangup(s.sim, "RX 88 ", 3, [&] { s.sim.command("hangup"); });
             s.clickUpload();
             QVERIFY(hangup.fired());
             QCOMPARE(s.dialogs.messages, QStringList{"上传失败"});
             // The system block and pages 1 and 2 came in; the rest is as it was.
-            FAULTS_COMPARE_SETS(s.set(), faults::partlyUploaded(marked, uploaded, true, {1, 2}));
+            FAULTS_COMPARE_SETS(s.set(), test::partlyUploaded(marked, uploaded, true, {1, 2}));
             break;
         }
         case Moment::Download: {
-            faults::LogTrigger hangup(s.sim, "EV page 2 received", 1,
-                                      [&] { s.sim.command("hangup"); });
+            test::LogTrigger hangup(s.sim, "EV page 2 received", 1,
+                                    [&] { s.sim.command("hangup"); });
             s.clickDownload();
             QVERIFY(hangup.fired());
             QCOMPARE(s.dialogs.messages, QStringList{"下载失败"});
@@ -60,16 +61,16 @@ class PortLostTest : public QObject {
         }
         case Moment::Idle:
             QVERIFY(s.sim.command("hangup"));
-            QVERIFY(faults::waitFor([&] { return !s.w().controller().mainPort().isOpen(); }, 3000));
+            QVERIFY(test::waitFor([&] { return !s.w().controller().mainPort().isOpen(); }, 3000));
             // Nothing to report until the installer does something.
-            faults::runEventsFor(300);
+            test::runEventsFor(300);
             QCOMPARE(s.dialogs.messages, QStringList{});
             FAULTS_COMPARE_SETS(s.set(), marked);
             break;
         }
         QVERIFY(!s.w().controller().mainPort().isOpen());
-        QVERIFY(faults::unlocked(s.w()));
-        QVERIFY2(probe.longestGapMs() < faults::kGapLimitMs,
+        QVERIFY(test::unlocked(s.w()));
+        QVERIFY2(probe.longestGapMs() < test::kGapLimitMs,
                  qPrintable(QString::number(probe.longestGapMs())));
 
         // The controller comes back on another pseudo-terminal under the same number,
@@ -77,7 +78,7 @@ class PortLostTest : public QObject {
         const QString file = s.dir.filePath(QStringLiteral("back.HB362"));
         QVERIFY(WriteTextFile(file, composeParameterFile(marked)));
         test::SimProcess back;
-        QVERIFY(back.start(faults::Session::kSimDefaults + QStringList{"--load", file}));
+        QVERIFY(back.start(test::Session::kSimDefaults + QStringList{"--load", file}));
         QVERIFY(s.dir.setPort(1, back.device()));
         s.showSet(uploaded);
         QVERIFY(s.connect());
@@ -85,9 +86,9 @@ class PortLostTest : public QObject {
         QCOMPARE(s.w().windowTitle(), QStringLiteral("HB362 电脑调试系统V1.0     已连接"));
         FAULTS_COMPARE_SETS(s.set(), marked);
         QCOMPARE(s.w().codeBox(1)->text(), marked.code(1, 1));
-        QVERIFY(faults::unlocked(s.w()));
+        QVERIFY(test::unlocked(s.w()));
     }
 };
 
-QTEST_MAIN(PortLostTest)
+HB362_QTEST(PortLostTest)
 #include "port_lost_test.moc"

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 using namespace hb362;
+using hb362::test::gbk;
+using hb362::test::readBytes;
+using hb362::test::writeBytes;
 
 namespace {
 
@@ -52,7 +55,7 @@ class ParameterFile : public ::testing::Test {
 
 TEST_F(ParameterFile, SavingWritesTheExactBytes) {
     ASSERT_TRUE(WriteTextFile(path, composeParameterFile(ParameterValues{})));
-    const QByteArray bytes = readAll(path);
+    const QByteArray bytes = readBytes(path);
     EXPECT_EQ(bytes, fileBytes(ParameterValues{}));
     EXPECT_TRUE(bytes.startsWith(gbk("HB362协议\r\n波特率1=1200\r\n波特率2=9600\r\n波特率3=1200\r\n"
                                      "中控串口到VOD=1\r\n中控键盘到VOD=1\r\n")));
@@ -60,8 +63,8 @@ TEST_F(ParameterFile, SavingWritesTheExactBytes) {
     EXPECT_EQ(bytes.count("\r\n"), 404);
 
     ASSERT_TRUE(WriteTextFile(path, composeParameterFile(sampleValues())));
-    EXPECT_EQ(readAll(path), fileBytes(sampleValues()));
-    EXPECT_TRUE(readAll(path).contains(gbk("\r\n协议01=F5 04 \r\n")));
+    EXPECT_EQ(readBytes(path), fileBytes(sampleValues()));
+    EXPECT_TRUE(readBytes(path).contains(gbk("\r\n协议01=F5 04 \r\n")));
 }
 
 TEST_F(ParameterFile, SaveAndLoadGiveTheSetBack) {
@@ -78,8 +81,8 @@ TEST_F(ParameterFile, EuroSignAndPrivateUseCharactersReadBack) {
     values.code(1, 6) = "€ \uE76C \uE7C7 遥控";
     values.baudRates[2] = "9600€";
     ASSERT_TRUE(WriteTextFile(path, composeParameterFile(values)));
-    EXPECT_TRUE(readAll(path).contains(QByteArray("\r\n\xd0\xad\xd2\xe9"
-                                                  "01=\x80 \xa2\xe3 \xa8\xbc ")));
+    EXPECT_TRUE(readBytes(path).contains(QByteArray("\r\n\xd0\xad\xd2\xe9"
+                                                    "01=\x80 \xa2\xe3 \xa8\xbc ")));
     ParameterValues loaded;
     ASSERT_EQ(loadParameterFile(path, loaded), LoadStatus::Ok);
     EXPECT_EQ(loaded, values);
@@ -153,13 +156,13 @@ TEST_F(ParameterFile, OtherLineEndsAndTrailingTextAreRead) {
 }
 
 TEST_F(ParameterFile, WritingFailuresLeaveTheOldFile) {
-    writeAll(path, "old");
+    writeBytes(path, "old");
     ParameterValues v;
     v.code(1, 1) = QString::fromUtf8("😀");
     QString error;
     EXPECT_FALSE(WriteTextFile(path, composeParameterFile(v), &error));
     EXPECT_FALSE(error.isEmpty());
-    EXPECT_EQ(readAll(path), QByteArray("old"));
+    EXPECT_EQ(readBytes(path), QByteArray("old"));
     EXPECT_FALSE(WriteTextFile(dir.filePath("no folder/x.HB362"), "text"));
 }
 

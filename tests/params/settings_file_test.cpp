@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 using namespace hb362;
+using hb362::test::gbk;
+using hb362::test::readBytes;
+using hb362::test::writeBytes;
 
 class SettingsFile : public ::testing::Test {
   protected:
@@ -14,8 +17,8 @@ class SettingsFile : public ::testing::Test {
 };
 
 TEST_F(SettingsFile, ReadingMatchesWholeKeysAndTheLastLineWins) {
-    writeAll(path, gbk("上传参数=1\r\nname7=abc\r\nname20=a=b\r\npicture = 1\r\n"
-                       "Picture=1\r\nname20 =x\r\n上传参数=0\r\nname05=Scene\r\nlast=no end"));
+    writeBytes(path, gbk("上传参数=1\r\nname7=abc\r\nname20=a=b\r\npicture = 1\r\n"
+                         "Picture=1\r\nname20 =x\r\n上传参数=0\r\nname05=Scene\r\nlast=no end"));
     EXPECT_EQ(ReadSetting(path, "上传参数"), "0");
     EXPECT_EQ(ReadSetting(path, "name07"), "");
     EXPECT_EQ(ReadSetting(path, "name20"), "a=b");
@@ -27,29 +30,30 @@ TEST_F(SettingsFile, ReadingMatchesWholeKeysAndTheLastLineWins) {
 
 TEST_F(SettingsFile, SwitchesAreOnOnlyForExactlyOne) {
     for (const char* value : {"1 ", " 1", "01", "", "0"}) {
-        writeAll(path, gbk(QString("picture=") + value + "\r\n"));
+        writeBytes(path, gbk(QString("picture=") + value + "\r\n"));
         EXPECT_FALSE(settingSwitchOn(path, "picture")) << value;
     }
-    writeAll(path, gbk("picture=1\r\n"));
+    writeBytes(path, gbk("picture=1\r\n"));
     EXPECT_TRUE(settingSwitchOn(path, "picture"));
 }
 
 TEST_F(SettingsFile, WritingReplacesEveryLineOfTheKeyAndAppendsNewKeys) {
-    writeAll(path, gbk("name20=old\r\n\r\nother text\r\nname20abc=x\r\n上传参数=1\r\nname20=old"));
+    writeBytes(path,
+               gbk("name20=old\r\n\r\nother text\r\nname20abc=x\r\n上传参数=1\r\nname20=old"));
     ASSERT_TRUE(WriteSetting(path, "name20", "新名字 "));
-    EXPECT_EQ(readAll(path), gbk("name20=新名字 \r\n\r\nother text\r\nname20=新名字 \r\n"
-                                 "上传参数=1\r\nname20=新名字 \r\n"));
+    EXPECT_EQ(readBytes(path), gbk("name20=新名字 \r\n\r\nother text\r\nname20=新名字 \r\n"
+                                   "上传参数=1\r\nname20=新名字 \r\n"));
     ASSERT_TRUE(WriteSetting(path, "name21", ""));
-    EXPECT_TRUE(readAll(path).endsWith(gbk("name20=新名字 \r\nname21=\r\n")));
+    EXPECT_TRUE(readBytes(path).endsWith(gbk("name20=新名字 \r\nname21=\r\n")));
     EXPECT_EQ(ReadSetting(path, "name21"), "");
 }
 
 TEST_F(SettingsFile, WritingCreatesOrFillsAnEmptyFile) {
     ASSERT_TRUE(WriteSetting(path, "name15", "a"));
-    EXPECT_EQ(readAll(path), QByteArray("name15=a\r\n"));
-    writeAll(path, "");
+    EXPECT_EQ(readBytes(path), QByteArray("name15=a\r\n"));
+    writeBytes(path, "");
     ASSERT_TRUE(WriteSetting(path, "name15", "b"));
-    EXPECT_EQ(readAll(path), QByteArray("name15=b\r\n"));
+    EXPECT_EQ(readBytes(path), QByteArray("name15=b\r\n"));
 }
 
 TEST_F(SettingsFile, WritingKeepsEveryOtherLineByteForByte) {
@@ -57,19 +61,19 @@ TEST_F(SettingsFile, WritingKeepsEveryOtherLineByteForByte) {
     for (int i = 0; i < 600; ++i)
         lines += "line" + QByteArray::number(i) + "=\xff\x80 odd bytes\r\n";
     lines += "bare LF line\nbare CR line\r";
-    writeAll(path, lines);
+    writeBytes(path, lines);
     ASSERT_TRUE(WriteSetting(path, "name30", "x"));
     const QByteArray expected =
         lines.left(lines.size() - 26) + "bare LF line\r\nbare CR line\r\nname30=x\r\n";
-    EXPECT_EQ(readAll(path), expected);
+    EXPECT_EQ(readBytes(path), expected);
 }
 
 TEST_F(SettingsFile, ATextGbkCannotHoldIsRefusedAndTheFileStays) {
-    writeAll(path, "name20=old\r\n");
+    writeBytes(path, "name20=old\r\n");
     QString error;
     EXPECT_FALSE(WriteSetting(path, "name20", QString::fromUtf8("😀"), &error));
     EXPECT_FALSE(error.isEmpty());
-    EXPECT_EQ(readAll(path), QByteArray("name20=old\r\n"));
+    EXPECT_EQ(readBytes(path), QByteArray("name20=old\r\n"));
 }
 
 TEST_F(SettingsFile, AFileThatCannotBeWrittenFails) {

@@ -82,9 +82,3 @@ TEST_F(Dispatch, DownloadRefusesAnUnsendableCodeBeforeSendingAnything) {
     EXPECT_EQ(view.refused->entry, 12);
     EXPECT_EQ(view.events, QStringList{"refused"}); // no lock, no exchange, no other message
 }
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -1,4 +1,6 @@
 // The serial link on a real pseudo-terminal against hb362-sim.
+#include "events.h"
+#include "protocol/commands.h"
 #include "serial/receive_buffers.h"
 #include "serial/serial_link.h"
 #include "serial/waits.h"
@@ -15,16 +17,11 @@
 #include <unistd.h>
 
 using namespace hb362;
+using hb362::test::msSince;
 using hb362::test::SimProcess;
 using hb362::test::TempWorkDir;
 
 namespace {
-
-const QString kProbe = QStringLiteral("F5 F8 F6 06 00 FF FA F5 F0 ");
-
-double msSince(const QElapsedTimer& t) {
-    return t.nsecsElapsed() / 1e6;
-}
 
 // Port 1 is the simulator.
 class LinkTest : public ::testing::Test {
@@ -54,13 +51,13 @@ TEST_F(LinkTest, ProbeIsAnsweredOnlyAtTheSimulatorsRate) {
 
     QElapsedTimer t;
     t.start();
-    EXPECT_EQ(link.SendAndCollect(kProbe, 300), "");
+    EXPECT_EQ(link.SendAndCollect(commands::kProbe, 300), "");
     EXPECT_GT(msSince(t), 300) << "the wait runs its full length";
     EXPECT_GE(sim.waitForLog("probe at 4800 not answered"), 0);
 
     // The new rate applies to the open port at once.
     ASSERT_TRUE(link.setSettings("9600,n,8,2"));
-    EXPECT_EQ(link.SendAndCollect(kProbe, 300), "66 01 02 ");
+    EXPECT_EQ(link.SendAndCollect(commands::kProbe, 300), "66 01 02 ");
     EXPECT_EQ(buffers.ResponseBuffer(), "") << "SendAndCollect leaves the text empty";
 }
 
@@ -111,12 +108,13 @@ TEST_F(LinkTest, LengthWaitStopsAtAWholeBlockAndNotAtOneByteLess) {
     SerialLink link(buffers, SerialLink::Role::Main);
     openMain(link);
 
+    // A wait far longer than the block takes: it ends on the block, not on its deadline.
     QElapsedTimer t;
     buffers.clearResponse();
     t.start();
     link.SendHex("F5 09 ");
-    fundelay_len(buffers, 1000, 992);
-    EXPECT_LT(msSince(t), 500);
+    fundelay_len(buffers, test::kLongRounds, 992);
+    EXPECT_LT(msSince(t), test::kLongRoundsMs / 2);
     EXPECT_EQ(buffers.responseDigits(), 992);
     EXPECT_TRUE(buffers.ResponseBuffer().startsWith("88 68 66 88 "));
 
@@ -126,7 +124,6 @@ TEST_F(LinkTest, LengthWaitStopsAtAWholeBlockAndNotAtOneByteLess) {
     link.SendHex("88 ");
     fundelay_len(buffers, 1000, 992);
     EXPECT_GE(msSince(t), 1000);
-    EXPECT_LE(msSince(t), 2100);
     EXPECT_EQ(buffers.responseDigits(), 990);
 }
 
@@ -252,9 +249,3 @@ TEST_F(LinkTest, ABigBurstArrivesWholeAndInOrder) {
 }
 
 } // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

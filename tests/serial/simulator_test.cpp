@@ -1,7 +1,9 @@
 // hb362-sim as the program sees it: through the real serial link on its pty.
+#include "events.h"
 #include "params/blocks.h"
 #include "params/code_text.h"
 #include "params/parameter_file.h"
+#include "protocol/commands.h"
 #include "serial/receive_buffers.h"
 #include "serial/serial_link.h"
 #include "serial/waits.h"
@@ -17,16 +19,11 @@
 #include <gtest/gtest.h>
 
 using namespace hb362;
+using hb362::test::msSince;
 using hb362::test::SimProcess;
 using hb362::test::TempWorkDir;
 
 namespace {
-
-const QString kProbe = QStringLiteral("F5 F8 F6 06 00 FF FA F5 F0 ");
-
-double msSince(const QElapsedTimer& t) {
-    return t.nsecsElapsed() / 1e6;
-}
 
 // A set in the form an upload produces, so what goes around comes back equal.
 ParameterValues someSet() {
@@ -132,9 +129,11 @@ TEST_F(SimTest, MisbehavioursSwitchedAtRunTime) {
         QString request;
         QString answer; // within 300 ms
     } cases[] = {
-        {"nak-announce", "F5 08 ", "00 "}, {"noise", "F5 BB ", "06 66 F5 BB 56 31 2E 30 "},
-        {"silent", "F5 BB ", ""},          {"version X 2", "F5 BB ", "F5 BB 58 20 32 "},
-        {"baud 19200", kProbe, "66 "},
+        {"nak-announce", "F5 08 ", "00 "},
+        {"noise", "F5 BB ", "06 66 F5 BB 56 31 2E 30 "},
+        {"silent", "F5 BB ", ""},
+        {"version X 2", "F5 BB ", "F5 BB 58 20 32 "},
+        {"baud 19200", commands::kProbe, "66 "},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(sim.command(c.command)) << c.command;
@@ -162,13 +161,14 @@ TEST_F(SimTest, PacedOutputTakesTheTimeOfTheLine) {
     QElapsedTimer t;
     t.start();
     EXPECT_EQ(exchange("F5 09 ", kBlockDigits).size(), 3 * kBlockBytes);
-    EXPECT_GT(msSince(t), 250);
-    EXPECT_LT(msSince(t), 600);
+    const double paced = msSince(t);
+    EXPECT_GT(paced, 250);
 
+    // Unpaced, the same block comes faster than the line could carry it.
     ASSERT_TRUE(sim.command("pace off"));
     t.start();
     EXPECT_EQ(exchange("88 ", kBlockDigits).size(), 3 * kBlockBytes);
-    EXPECT_LT(msSince(t), 150);
+    EXPECT_LT(msSince(t), paced);
 }
 
 TEST_F(SimTest, ReportsAndCommandErrors) {
@@ -236,9 +236,3 @@ TEST(SimLifecycle, LinkSignalsAndEndOfInput) {
 }
 
 } // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -1,23 +1,24 @@
 #pragma once
 
+// Files as bytes, written out independently of the code under test.
+
 #include <QByteArray>
-#include <QFile>
 #include <QString>
-#include <QStringEncoder>
+#include <QStringList>
 
-// GBK bytes of a literal, written out independently of the code under test.
-inline QByteArray gbk(const QString& text) {
-    QStringEncoder encoder("GBK");
-    return encoder.encode(text);
-}
+namespace hb362::test {
 
-inline QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+// The whole file, or "<unreadable>" when it cannot be read, so a missing file never
+// compares equal to an empty one.
+QByteArray readBytes(const QString& path);
 
-inline void writeAll(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    file.write(bytes);
-}
+// Replaces the file with these bytes; false when that failed.
+bool writeBytes(const QString& path, const QByteArray& bytes);
+
+// GBK bytes of a text.
+QByteArray gbk(const QString& text);
+
+// GBK lines, each ended with CR LF.
+QByteArray gbkLines(const QStringList& lines);
+
+} // namespace hb362::test

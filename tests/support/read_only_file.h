@@ -16,7 +16,7 @@
 #include <unistd.h>
 #endif
 
-namespace hb362::testing {
+namespace hb362::test {
 
 class ReadOnlyFile {
   public:
@@ -74,4 +74,4 @@ class ReadOnlyFile {
     bool ok_ = false;
 };
 
-} // namespace hb362::testing
+} // namespace hb362::test

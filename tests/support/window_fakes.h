@@ -13,7 +13,7 @@
 #include <QTest>
 #include <functional>
 
-namespace hb362::testing {
+namespace hb362::test {
 
 // Writes "name.n" of the working folder in GBK, each line ended with CR LF.
 inline void writeSettings(const QStringList& lines) {
@@ -23,11 +23,14 @@ inline void writeSettings(const QStringList& lines) {
         f.write(toGbk(line).value() + "\r\n");
 }
 
-// Records every message and answers file dialogs with preset paths.
+// Records every message and answers file dialogs with preset paths, for as long as
+// it lives; then the dialogs in use before it are back.
 class FakeDialogs : public Dialogs {
   public:
-    FakeDialogs() { setDialogs(this); }
-    ~FakeDialogs() override { setDialogs(nullptr); }
+    FakeDialogs() : previous_(setDialogs(this)) {}
+    ~FakeDialogs() override { setDialogs(previous_); }
+    FakeDialogs(const FakeDialogs&) = delete;
+    FakeDialogs& operator=(const FakeDialogs&) = delete;
 
     void message(QWidget*, const QString& text) override {
         messages << text;
@@ -48,6 +51,9 @@ class FakeDialogs : public Dialogs {
     QStringList titles;
     QString openAnswer;
     QString saveAnswer;
+
+  private:
+    Dialogs* previous_;
 };
 
 // The program end counts instead of ending the test process.
@@ -60,4 +66,4 @@ class CountingEnd {
     int count = 0;
 };
 
-} // namespace hb362::testing
+} // namespace hb362::test

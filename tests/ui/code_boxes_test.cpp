@@ -1,6 +1,7 @@
 // Pages and code boxes: showing pages, the key filter, what the boxes store, the focus
 // mark and the infrared routing that relies on it, the baud combos and the key
 // picker's answers.
+#include "test_main.h"
 #include "ui/key_picker.h"
 #include "ui/main_window.h"
 #include "ui/window_texts.h"
@@ -380,5 +381,5 @@ class CodeBoxesTest : public QObject {
     std::unique_ptr<MainWindow> w_;
 };
 
-QTEST_MAIN(CodeBoxesTest)
+HB362_QTEST(CodeBoxesTest)
 #include "code_boxes_test.moc"

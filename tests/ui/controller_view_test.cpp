@@ -3,6 +3,7 @@
 #include "params/blocks.h"
 #include "protocol/detector.h"
 #include "serial/receive_buffers.h"
+#include "test_main.h"
 #include "ui/detection_window.h"
 #include "ui/key_picker.h"
 #include "ui/main_window.h"
@@ -35,7 +36,7 @@ class ControllerViewTest : public QObject {
     void cleanup() { dir_.reset(); }
 
     void lockDisablesEditingOnly() {
-        testing::writeSettings({"中控到VOD串口控件可调=1"});
+        test::writeSettings({"中控到VOD串口控件可调=1"});
         MainWindow w(quiet());
         const QList<QWidget*> locked{w.codeBox(1),
                                      w.codeBox(55),
@@ -79,19 +80,21 @@ class ControllerViewTest : public QObject {
         QVERIFY(w.uploadButton()->isHidden());
         w.SetControlsEnabled(true);
         QVERIFY(w.uploadButton()->isHidden());
-        testing::writeSettings({"上传参数=1"});
+        test::writeSettings({"上传参数=1"});
         w.SetControlsEnabled(true);
         QVERIFY(!w.uploadButton()->isHidden());
-        testing::writeSettings({"上传参数=0"});
+        test::writeSettings({"上传参数=0"});
         w.SetControlsEnabled(false);
         w.SetControlsEnabled(true);
         QVERIFY(!w.uploadButton()->isHidden());
     }
 
-    // A start timer still due when a transfer locks the window fires after it.
+    // A start timer still due when a transfer locks the window fires after it. The
+    // timer is far from due, so it cannot fire (and connect) inside the lock's event
+    // pumps however slow the machine is.
     void lockHoldsTheStartTimer() {
         MainWindow w(quiet());
-        w.Timerloaddelay().start(1);
+        w.Timerloaddelay().start(3600 * 1000);
         w.SetControlsEnabled(false);
         QVERIFY(!w.Timerloaddelay().isActive());
         w.SetControlsEnabled(true);
@@ -100,7 +103,7 @@ class ControllerViewTest : public QObject {
     }
 
     void messagesAndLines() {
-        testing::FakeDialogs dialogs;
+        test::FakeDialogs dialogs;
         MainWindow w(quiet());
         w.showMessage(QStringLiteral("上传成功"));
         w.showDownloadRefused(UnsendableCode{3, 12, CodeProblem::NotHex});
@@ -197,7 +200,7 @@ class ControllerViewTest : public QObject {
     }
 
     void closingSendsTheReleaseAndEnds() {
-        testing::CountingEnd end;
+        test::CountingEnd end;
         MainWindow w(quiet());
         w.show();
         QElapsedTimer clock;
@@ -209,7 +212,7 @@ class ControllerViewTest : public QObject {
     }
 
     void exitButtonCloses() {
-        testing::CountingEnd end;
+        test::CountingEnd end;
         MainWindow w(quiet());
         w.show();
         QTest::mouseClick(w.exitButton(), Qt::LeftButton);
@@ -221,5 +224,5 @@ class ControllerViewTest : public QObject {
     std::unique_ptr<test::TempWorkDir> dir_;
 };
 
-QTEST_MAIN(ControllerViewTest)
+HB362_QTEST(ControllerViewTest)
 #include "controller_view_test.moc"

@@ -1,7 +1,9 @@
 // Entry names: the captions' rename menu, the rename box over a caption, confirming
 // into "name.n", and a box that takes typing only.
+#include "files.h"
 #include "params/gbk_text.h"
 #include "read_only_file.h"
+#include "test_main.h"
 #include "ui/main_window.h"
 #include "ui/twips.h"
 #include "window_fakes.h"
@@ -17,6 +19,7 @@
 #include <QTest>
 
 using namespace hb362;
+using hb362::test::gbkLines;
 
 namespace {
 
@@ -33,13 +36,6 @@ QByteArray settingsBytes() {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-QByteArray gbkLines(const QStringList& lines) {
-    QByteArray bytes;
-    for (const QString& line : lines)
-        bytes += toGbk(line).value() + "\r\n";
-    return bytes;
-}
-
 } // namespace
 
 class EntryNamesTest : public QObject {
@@ -49,7 +45,7 @@ class EntryNamesTest : public QObject {
     void init() {
         dir_ = std::make_unique<test::TempWorkDir>();
         QVERIFY(dir_->isValid());
-        dialogs_ = std::make_unique<testing::FakeDialogs>();
+        dialogs_ = std::make_unique<test::FakeDialogs>();
         start();
     }
     void cleanup() {
@@ -186,9 +182,9 @@ class EntryNamesTest : public QObject {
         const QByteArray before = gbkLines({"name25=old"});
         QVERIFY(dir_->writeFile(QStringLiteral("name.n"), before));
         start();
-        std::unique_ptr<testing::ReadOnlyFile> lock;
+        std::unique_ptr<test::ReadOnlyFile> lock;
         if (readOnly) {
-            lock = std::make_unique<testing::ReadOnlyFile>(dir_->filePath("name.n"));
+            lock = std::make_unique<test::ReadOnlyFile>(dir_->filePath("name.n"));
             if (!lock->ok())
                 QSKIP("no way to make a file read-only here");
         }
@@ -314,9 +310,9 @@ class EntryNamesTest : public QObject {
     }
 
     std::unique_ptr<test::TempWorkDir> dir_;
-    std::unique_ptr<testing::FakeDialogs> dialogs_;
+    std::unique_ptr<test::FakeDialogs> dialogs_;
     std::unique_ptr<MainWindow> w_;
 };
 
-QTEST_MAIN(EntryNamesTest)
+HB362_QTEST(EntryNamesTest)
 #include "entry_names_test.moc"

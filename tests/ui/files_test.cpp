@@ -1,8 +1,10 @@
 // Saving and loading parameter files from the main window: the dialogs answered
 // through the seam, real files in a temporary folder, compared byte for byte.
+#include "files.h"
 #include "params/gbk_text.h"
 #include "params/parameter_file.h"
 #include "read_only_file.h"
+#include "test_main.h"
 #include "ui/key_picker.h"
 #include "ui/main_window.h"
 #include "window_fakes.h"
@@ -20,12 +22,13 @@
 #include <functional>
 
 using namespace hb362;
+using hb362::test::readBytes;
 
 namespace {
 
 // The fake dialogs, also keeping where and for what the dialogs were asked, and
 // running a step of the test while a dialog is "open".
-class RecordingDialogs : public testing::FakeDialogs {
+class RecordingDialogs : public test::FakeDialogs {
   public:
     QString openFile(QWidget* parent, const QString& title, const QString& folder,
                      const QString& filter) override {
@@ -50,11 +53,6 @@ class RecordingDialogs : public testing::FakeDialogs {
             whileOpen();
     }
 };
-
-QByteArray readBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // A set that uses every corner of the file: odd baud texts, all flag states, blanks
 // at the ends of codes, Chinese and non-hexadecimal text. Page 1 is upper case
@@ -272,9 +270,9 @@ class FilesTest : public QObject {
         const QString path = dir_->filePath(QStringLiteral("old.HB362"));
         const QByteArray old = fileBytes(sampleValues());
         QVERIFY(dir_->writeFile(QStringLiteral("old.HB362"), old));
-        std::unique_ptr<testing::ReadOnlyFile> lock;
+        std::unique_ptr<test::ReadOnlyFile> lock;
         if (readOnly) {
-            lock = std::make_unique<testing::ReadOnlyFile>(path);
+            lock = std::make_unique<test::ReadOnlyFile>(path);
             if (!lock->ok())
                 QSKIP("no way to make a file read-only here");
         }
@@ -369,5 +367,5 @@ class FilesTest : public QObject {
     std::unique_ptr<MainWindow> w_;
 };
 
-QTEST_MAIN(FilesTest)
+HB362_QTEST(FilesTest)
 #include "files_test.moc"

@@ -1,6 +1,7 @@
 // The on-screen keyboard of page 4: geometry of its hot zones, the drawing under them,
 // and the marks that follow the pointer and the clicks.
 
+#include "test_main.h"
 #include "ui/key_picker.h"
 #include "ui/keyboard_drawing.h"
 #include "ui/twips.h"
@@ -357,5 +358,5 @@ void KeyPickerTest::clearAndHide() {
     QCOMPARE(cleared.size(), 1);
 }
 
-QTEST_MAIN(KeyPickerTest)
+HB362_QTEST(KeyPickerTest)
 #include "key_picker_test.moc"

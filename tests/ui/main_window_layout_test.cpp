@@ -1,4 +1,5 @@
 // The main window's controls: places, sizes, names, captions and colours.
+#include "test_main.h"
 #include "ui/key_picker.h"
 #include "ui/main_window.h"
 #include "ui/twips.h"
@@ -309,5 +310,5 @@ class MainWindowLayoutTest : public QObject {
     std::unique_ptr<MainWindow> window_;
 };
 
-QTEST_MAIN(MainWindowLayoutTest)
+HB362_QTEST(MainWindowLayoutTest)
 #include "main_window_layout_test.moc"

@@ -1,6 +1,7 @@
 // Start-up: the window load with and without "name.n", and the connect sequence that
 // the start timer runs once.
 #include "protocol/protocol_texts.h"
+#include "test_main.h"
 #include "ui/detection_window.h"
 #include "ui/key_picker.h"
 #include "ui/main_window.h"
@@ -68,8 +69,8 @@ class MainWindowStartupTest : public QObject {
 
     void namesAndSwitchesFromSettings() {
         test::TempWorkDir dir;
-        testing::writeSettings({"name05=Scene", "name07=客厅 灯", "name08=", "name55=a=b",
-                                "上传参数=1", "中控到VOD串口控件可调=1", "picture=1"});
+        test::writeSettings({"name05=Scene", "name07=客厅 灯", "name08=", "name55=a=b",
+                             "上传参数=1", "中控到VOD串口控件可调=1", "picture=1"});
         MainWindow w(quiet());
         QCOMPARE(w.captionLabel(5)->text(), QStringLiteral("Scene"));
         QCOMPARE(w.captionLabel(7)->text(), QStringLiteral("客厅 灯"));
@@ -98,7 +99,7 @@ class MainWindowStartupTest : public QObject {
         QFETCH(QString, value);
         QFETCH(bool, on);
         test::TempWorkDir dir;
-        testing::writeSettings(
+        test::writeSettings(
             {"上传参数=" + value, "中控到VOD串口控件可调=" + value, "picture=" + value});
         MainWindow w(quiet());
         QCOMPARE(!w.uploadButton()->isHidden(), on);
@@ -110,7 +111,7 @@ class MainWindowStartupTest : public QObject {
     // The flag boxes show the flags and set them: 0 unticked, 1 ticked, 2 greyed.
     void flagBoxesFollowTheFlags() {
         test::TempWorkDir dir;
-        testing::writeSettings({"中控到VOD串口控件可调=1"});
+        test::writeSettings({"中控到VOD串口控件可调=1"});
         MainWindow w(quiet());
         ParameterSet& set = w.parameters();
         QVERIFY(set.setSerialFlag(2));
@@ -134,7 +135,7 @@ class MainWindowStartupTest : public QObject {
     void startTickConnectsOnce() {
         test::TempWorkDir dir;
         QVERIFY(dir.setPort(1, dir.filePath(QStringLiteral("no-such-tty"))));
-        testing::FakeDialogs dialogs;
+        test::FakeDialogs dialogs;
         MainWindow w;
         QVERIFY(w.Timerloaddelay().isActive());
         QCOMPARE(w.Timerloaddelay().interval(), 1);
@@ -162,5 +163,5 @@ class MainWindowStartupTest : public QObject {
     }
 };
 
-QTEST_MAIN(MainWindowStartupTest)
+HB362_QTEST(MainWindowStartupTest)
 #include "main_window_startup_test.moc"

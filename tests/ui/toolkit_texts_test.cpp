@@ -2,10 +2,11 @@
 // runs with a German one): a message box's button, a code box's edit menu and the file
 // dialogs.
 #include "locale/toolkit_texts.h"
+#include "test_main.h"
 #include "ui/dialogs.h"
 #include "ui/main_window.h"
 #include "ui/window_texts.h"
-#include "ui_test_support.h"
+#include "window_fakes.h"
 
 #include <QAbstractButton>
 #include <QFileDialog>
@@ -102,5 +103,5 @@ class ToolkitTextsTest : public QObject {
     }
 };
 
-QTEST_MAIN(ToolkitTextsTest)
+HB362_QTEST(ToolkitTextsTest)
 #include "toolkit_texts_test.moc"

@@ -2,6 +2,7 @@
 // tick's connect sequence, the first upload that the version reply starts, an
 // infrared code routed into the chosen box, and the release on close.
 #include "sim_process.h"
+#include "test_main.h"
 #include "ui/detection_window.h"
 #include "ui/main_window.h"
 #include "window_fakes.h"
@@ -22,8 +23,8 @@ class WindowWithSimulatorTest : public QObject {
         QVERIFY(sim.start({"--baud", "4800"}));
         test::TempWorkDir dir;
         QVERIFY(dir.setPort(1, sim.device()));
-        testing::FakeDialogs dialogs;
-        testing::CountingEnd end;
+        test::FakeDialogs dialogs;
+        test::CountingEnd end;
 
         MainWindow w;
         w.show();
@@ -58,5 +59,5 @@ class WindowWithSimulatorTest : public QObject {
     }
 };
 
-QTEST_MAIN(WindowWithSimulatorTest)
+HB362_QTEST(WindowWithSimulatorTest)
 #include "window_with_simulator_test.moc"

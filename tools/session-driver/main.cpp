@@ -6,6 +6,7 @@
 // the dialog seam. Prints one line per step; exits 0 when every step did what it
 // should, 1 otherwise. Everything is torn down before main returns, so that whatever
 // is still allocated at the end is a leak.
+#include "events.h"
 #include "params/gbk_text.h"
 #include "params/key_names.h"
 #include "params/parameter_file.h"
@@ -15,6 +16,7 @@
 #include "ui/dialogs.h"
 #include "ui/key_picker.h"
 #include "ui/main_window.h"
+#include "window_fakes.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -34,45 +36,11 @@ using namespace hb362;
 
 namespace {
 
-// Records the messages and answers the file dialogs with preset paths.
-class AnsweringDialogs : public Dialogs {
-  public:
-    void message(QWidget*, const QString& text) override { messages << text; }
-    QString openFile(QWidget*, const QString&, const QString&, const QString&) override {
-        return openAnswer;
-    }
-    QString saveFile(QWidget*, const QString&, const QString&, const QString&) override {
-        return saveAnswer;
-    }
-
-    QStringList messages;
-    QString openAnswer;
-    QString saveAnswer;
-};
-
-// Runs events until done() holds or timeoutMs has passed. Generous deadlines: under
-// a memory checker everything runs many times slower.
-bool waitFor(const std::function<bool()>& done, int timeoutMs) {
-    if (done())
-        return true;
-    QEventLoop loop;
-    QTimer check;
-    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-        if (done())
-            loop.quit();
-    });
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    check.start(10);
-    loop.exec();
-    return done();
-}
-
 class Session {
   public:
     bool run() {
         if (!dir_.isValid() || !sim_.start({"--baud", "1200"}, 60000))
             return report("simulator started", false);
-        setDialogs(&dialogs_);
         setEndProgramHandler([this] { ++ends_; });
         QFile settings(dir_.filePath(QStringLiteral("name.n")));
         if (!settings.open(QIODevice::WriteOnly) ||
@@ -89,7 +57,6 @@ class Session {
         ok = ok && renameEntry();
         ok = ok && closeWindow();
         window_.reset();
-        setDialogs(nullptr);
         setEndProgramHandler({});
         return report("simulator stopped", sim_.stop(10000)) && ok;
     }
@@ -106,7 +73,7 @@ class Session {
     bool start() {
         window_ = std::make_unique<MainWindow>();
         window_->show();
-        const bool done = waitFor([this] { return dialogs_.messages.size() >= 2; }, 120000);
+        const bool done = test::waitFor([this] { return dialogs_.messages.size() >= 2; }, 120000);
         return report(
             "start, connect, first upload",
             done &&
@@ -189,14 +156,15 @@ class Session {
     bool closeWindow() {
         const int mark = sim_.mark();
         window_->close();
-        const bool released = sim_.waitForLog(QStringLiteral("RX F5 04 "), 10000, mark) >= 0 &&
-                              waitFor([&] { return sim_.countLog("RX F5 04 ", mark) == 2; }, 10000);
+        const bool released =
+            sim_.waitForLog(QStringLiteral("RX F5 04 "), 10000, mark) >= 0 &&
+            test::waitFor([&] { return sim_.countLog("RX F5 04 ", mark) == 2; }, 10000);
         return report("close", ends_ == 1 && released);
     }
 
     test::TempWorkDir dir_;
     test::SimProcess sim_;
-    AnsweringDialogs dialogs_;
+    test::FakeDialogs dialogs_; // installed for the session's lifetime
     std::unique_ptr<MainWindow> window_;
     int ends_ = 0;
 };
