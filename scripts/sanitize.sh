@@ -14,16 +14,13 @@ bash scripts/deps.sh
 
 build=${ASAN_BUILD_DIR:-build-asan}
 jobs=${JOBS:-2}
-sanitizers="-fsanitize=address,undefined"
 
 # The build runs test programs too (test discovery), so the options hold for it as well.
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_FLAGS="$sanitizers -fno-omit-frame-pointer -fno-sanitize-recover=undefined" \
-    -DCMAKE_EXE_LINKER_FLAGS="$sanitizers" -DCMAKE_SHARED_LINKER_FLAGS="$sanitizers"
+cmake --preset asan -B "$build"
 cmake --build "$build" -j"$jobs"
 
 export QT_QPA_PLATFORM=offscreen
