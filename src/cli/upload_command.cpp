@@ -3,6 +3,7 @@
 #include "console.h"
 #include "exit_codes.h"
 
+#include "params/file_access.h"
 #include "params/parameter_file.h"
 #include "params/parameter_set.h"
 #include "protocol/controller.h"
@@ -19,10 +20,15 @@ QString outputProblem(const QString& path) {
     const QFileInfo file(path);
     if (file.isDir())
         return QStringLiteral("%1 is a folder").arg(path);
+    // A FIFO or a device stays what it is; it is never replaced by a file.
+    if (const PathKind kind = pathKind(path);
+        kind != PathKind::Missing && kind != PathKind::RegularFile)
+        return QStringLiteral("%1 is %2, not a regular file").arg(path, pathKindWords(kind));
     const QFileInfo folder(file.absolutePath());
     if (!folder.isDir())
         return QStringLiteral("the folder %1 does not exist").arg(folder.filePath());
-    if (!folder.isWritable())
+    // An existing file may still be written in place where the folder takes no new one.
+    if (!folder.isWritable() && !(file.exists() && file.isWritable()))
         return QStringLiteral("the folder %1 is not writable").arg(folder.filePath());
     return QString();
 }

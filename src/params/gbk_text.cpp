@@ -1,5 +1,9 @@
 #include "gbk_text.h"
 
+#include "file_access.h"
+
+#include <QFile>
+#include <QFileInfo>
 #include <QIODevice>
 #include <QSaveFile>
 #include <QStringDecoder>
@@ -42,14 +46,23 @@ QList<QByteArray> splitLines(const QByteArray& bytes, qsizetype maxLines) {
     return lines;
 }
 
-QList<QByteArray> readLines(QIODevice& device, qsizetype maxLines) {
+QList<QByteArray> readLines(QIODevice& device, qsizetype maxLines, qint64 maxBytes,
+                            bool* complete) {
     // Read in chunks until the wanted lines are complete; a huge file costs no more
     // than its first lines. One extra line makes sure the last wanted one has ended.
+    // Past maxBytes reading stops whatever has come: a file of one endless line must
+    // not fill the memory.
     QByteArray data;
     qsizetype terminators = 0;
+    bool allRead = true;
     constexpr qint64 kChunk = 64 * 1024;
     while (!device.atEnd()) {
-        const QByteArray chunk = device.read(kChunk);
+        if (maxBytes >= 0 && data.size() >= maxBytes) {
+            allRead = false;
+            break;
+        }
+        const qint64 want = maxBytes >= 0 ? qMin(kChunk, maxBytes - data.size()) : kChunk;
+        const QByteArray chunk = device.read(want);
         if (chunk.isEmpty())
             break;
         terminators += chunk.count('\n') + chunk.count('\r');
@@ -57,18 +70,66 @@ QList<QByteArray> readLines(QIODevice& device, qsizetype maxLines) {
         if (terminators > 2 * maxLines + 2)
             break;
     }
-    return splitLines(data, maxLines);
+    QList<QByteArray> lines = splitLines(data, maxLines);
+    if (complete) {
+        // Cut short: complete only when the wanted lines all ended before the cut.
+        *complete = allRead ||
+                    (lines.size() == maxLines && splitLines(data, maxLines + 1).size() > maxLines);
+    }
+    return lines;
 }
 
+namespace {
+
+// Writes bytes over an existing file: for a folder in which no temporary file can be
+// made although the file itself may be written (a shared folder of someone else).
+bool writeInPlace(const QString& path, const QByteArray& bytes, QString* error) {
+    QFile file(path);
+    // ReadWrite does not empty the file on open: the old bytes go only as new ones come.
+    bool ok = file.open(QIODevice::ReadWrite) && file.write(bytes) == bytes.size() &&
+              file.flush() && file.resize(bytes.size());
+    if (!ok && error)
+        *error = file.errorString();
+    file.close();
+    if (ok && file.error() != QFileDevice::NoError) {
+        ok = false;
+        if (error)
+            *error = file.errorString();
+    }
+    return ok;
+}
+
+} // namespace
+
 bool writeFileSafely(const QString& path, const QByteArray& bytes, QString* error) {
+    // A FIFO, a device or a folder under this name stays what it is.
+    if (const PathKind kind = pathKind(path);
+        kind != PathKind::Missing && kind != PathKind::RegularFile) {
+        if (error)
+            *error = QStringLiteral("%1 is %2, not a regular file").arg(path, pathKindWords(kind));
+        return false;
+    }
     QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        const QFileInfo target(QFileInfo(path).canonicalFilePath());
+        if (target.exists() && !QFileInfo(target.absolutePath()).isWritable() &&
+            target.isWritable())
+            return writeInPlace(target.filePath(), bytes, error);
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
     // Flushed and checked before commit(): in Qt 6.4 commit() misses a write that fails
     // while it flushes (a full disk) and puts the short file in place of the old one.
-    bool ok = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
-    if (ok)
-        ok = file.commit();
-    else
+    // The reason is taken before cancelWriting(), which puts its own in its place.
+    bool ok = file.write(bytes) == bytes.size() && file.flush();
+    if (!ok) {
+        if (error)
+            *error = file.errorString();
         file.cancelWriting();
+        return false;
+    }
+    ok = file.commit();
     if (!ok && error)
         *error = file.errorString();
     return ok;

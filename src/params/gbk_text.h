@@ -22,11 +22,17 @@ QString fromGbk(const QByteArray& bytes);
 // Stops after maxLines lines (the rest is not needed by any reader).
 QList<QByteArray> splitLines(const QByteArray& bytes, qsizetype maxLines = -1);
 
-// Reads the first maxLines lines of a device, without reading further than needed.
-QList<QByteArray> readLines(QIODevice& device, qsizetype maxLines);
+// Reads the first maxLines lines of a device, without reading further than needed
+// and never more than maxBytes (-1: no limit). complete, when given, tells whether
+// those lines were all read before the limit cut the reading short.
+QList<QByteArray> readLines(QIODevice& device, qsizetype maxLines, qint64 maxBytes = -1,
+                            bool* complete = nullptr);
 
 // Writes bytes to path through a temporary file that replaces the old one only when
 // everything was written; on failure the old file is untouched and error says why.
+// A path that names anything but a regular file is refused and left as it is. When
+// the folder allows no temporary file but the existing file may be written, the file
+// is written in place instead, checked the same way.
 bool writeFileSafely(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
 } // namespace hb362

@@ -1,6 +1,7 @@
 #include "parameter_file.h"
 
 #include "code_text.h"
+#include "file_access.h"
 #include "gbk_text.h"
 
 #include <QFile>
@@ -17,13 +18,16 @@ QString withoutLabel(const QString& line) {
     return line.mid(kLabelLength);
 }
 
-// A flag line gives its last character, if that is 0, 1 or 2.
-void takeFlag(const QString& line, int& flag) {
+// A flag line gives its last character, if that is 0, 1 or 2; false when it gives
+// nothing.
+bool takeFlag(const QString& line, int& flag) {
     if (line.isEmpty())
-        return;
+        return false;
     const QChar last = line.back();
-    if (last >= QLatin1Char('0') && last <= QLatin1Char('2'))
-        flag = last.unicode() - '0';
+    if (last < QLatin1Char('0') || last > QLatin1Char('2'))
+        return false;
+    flag = last.unicode() - '0';
+    return true;
 }
 
 } // namespace
@@ -65,7 +69,8 @@ bool WriteTextFile(const QString& path, const QString& text, QString* error) {
     return writeFileSafely(path, *bytes, error);
 }
 
-LoadStatus parseParameterFile(const QByteArray& bytes, ParameterValues& values) {
+LoadStatus parseParameterFile(const QByteArray& bytes, ParameterValues& values,
+                              QList<int>* skippedLines) {
     const QList<QByteArray> raw = splitLines(bytes, kParameterFileLines);
     if (raw.isEmpty())
         return LoadStatus::ReadFailed;
@@ -87,30 +92,47 @@ LoadStatus parseParameterFile(const QByteArray& bytes, ParameterValues& values) 
             return LoadStatus::ReadFailed;
         read.baudRates[k] = withoutLabel(line);
     }
-    takeFlag(lines[4], read.serialFlag);
-    takeFlag(lines[5], read.keyboardFlag);
+    QList<int> skipped;
+    if (!takeFlag(lines[4], read.serialFlag))
+        skipped << 5;
+    if (!takeFlag(lines[5], read.keyboardFlag))
+        skipped << 6;
     for (int page = 1; page <= kPages; ++page) {
         const int first = 11 + 56 * (page - 1) + 1; // after the page's separator
         for (int entry = 1; entry <= kEntries; ++entry) {
             const QString& line = lines[first + entry - 1];
             if (line.size() >= kLabelLength)
                 read.code(entry, page) = withoutLabel(line);
+            else
+                skipped << first + entry;
         }
     }
     values = read;
+    if (skippedLines)
+        *skippedLines = skipped;
     return LoadStatus::Ok;
 }
 
-LoadStatus loadParameterFile(const QString& path, ParameterValues& values) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+LoadStatus loadParameterFile(const QString& path, ParameterValues& values,
+                             QList<int>* skippedLines) {
+    // Only a regular file: a FIFO would wait for a writer for ever.
+    QFile file;
+    if (!openRegularFileForReading(file, path))
         return LoadStatus::ReadFailed;
-    // Only the first 403 lines count, so a huge file is not read to its end.
-    const QList<QByteArray> lines = readLines(file, kParameterFileLines);
+    // Only the first 403 lines count, so a huge file is not read to its end; and no
+    // more than kMaxParameterFileBytes of them, however long a line may be.
+    bool complete = true;
+    const QList<QByteArray> lines =
+        readLines(file, kParameterFileLines, kMaxParameterFileBytes, &complete);
+    if (!complete) {
+        if (!lines.isEmpty() && !fromGbk(lines[0].left(64)).startsWith(kParameterFileHeader))
+            return LoadStatus::FormatError;
+        return LoadStatus::ReadFailed;
+    }
     QByteArray head;
     for (const QByteArray& line : lines)
         head += line + kCrLf;
-    return parseParameterFile(head, values);
+    return parseParameterFile(head, values, skippedLines);
 }
 
 QString withParameterExtension(const QString& path, const QString& ext) {

@@ -3,6 +3,7 @@
 #include "parameter_values.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 namespace hb362 {
@@ -27,11 +28,21 @@ enum class LoadStatus { Ok, FormatError, ReadFailed };
 
 // Reads a parameter file's bytes into values, which hold the current set on entry.
 // On Ok, values is the set the file describes (fields the file cannot give keep
-// their current value); on any other status values is unchanged.
-LoadStatus parseParameterFile(const QByteArray& bytes, ParameterValues& values);
+// their current value); on any other status values is unchanged. skippedLines, when
+// given, receives the numbers (from 1) of the lines that gave nothing: a flag line
+// that does not end in 0, 1 or 2, a code line of fewer than 5 characters.
+LoadStatus parseParameterFile(const QByteArray& bytes, ParameterValues& values,
+                              QList<int>* skippedLines = nullptr);
 
-// The same for a file on disk; a file that cannot be opened is a read failure.
-LoadStatus loadParameterFile(const QString& path, ParameterValues& values);
+// The most of a file's first 403 lines that is read: 30 times what the longest codes
+// the controller can take would fill, far beyond any file a person keeps.
+constexpr qint64 kMaxParameterFileBytes = 8 * 1024 * 1024;
+
+// The same for a file on disk; a file that cannot be opened, that is not a regular
+// file, or whose first 403 lines hold more than kMaxParameterFileBytes is a read
+// failure.
+LoadStatus loadParameterFile(const QString& path, ParameterValues& values,
+                             QList<int>* skippedLines = nullptr);
 
 // The save dialog's rule: append "." + ext unless the path already ends so exactly.
 QString withParameterExtension(const QString& path, const QString& ext = kParameterFileExtension);

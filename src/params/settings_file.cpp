@@ -1,21 +1,38 @@
 #include "settings_file.h"
 
+#include "file_access.h"
 #include "gbk_text.h"
 
-#include <QFile>
 #include <optional>
 
 namespace hb362 {
+
+namespace {
+
+// A text editor may save the file as UTF-8 with a byte-order mark in front of the
+// first line; the mark belongs to no key, and a rewrite keeps it.
+const QByteArray kUtf8Mark = QByteArrayLiteral("\xEF\xBB\xBF");
+
+bool isUtf16(const QByteArray& bytes) {
+    return bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
+}
+
+} // namespace
 
 // Lines are matched on their GBK bytes: a line starts with a key exactly when its
 // bytes start with the key's bytes, and lines that are not touched keep every byte.
 
 QString ReadSetting(const QString& path, const QString& key) {
     const auto keyBytes = toGbk(key);
-    QFile file(path);
-    if (!keyBytes || !file.open(QIODevice::ReadOnly))
+    if (!keyBytes)
         return QString();
-    const QByteArray bytes = file.readAll();
+    // Anything but a regular file counts as no file: a FIFO would never let go.
+    std::optional<QByteArray> content = readRegularFile(path, -1);
+    if (!content)
+        return QString();
+    QByteArray& bytes = *content;
+    if (bytes.startsWith(kUtf8Mark))
+        bytes.remove(0, kUtf8Mark.size());
     const QByteArray prefix = *keyBytes + '=';
     // The key is searched for, not every line cut out: the file is read again for each
     // key the program looks up (58 at start-up, 20 for every port opened), and a file
@@ -44,19 +61,35 @@ bool WriteSetting(const QString& path, const QString& key, const QString& value,
     const QByteArray setting = *keyBytes + '=' + *valueBytes;
 
     QByteArray old;
-    QFile file(path);
-    if (file.exists()) {
-        if (!file.open(QIODevice::ReadOnly)) {
+    const PathKind kind = pathKind(path);
+    if (kind != PathKind::Missing) {
+        if (kind != PathKind::RegularFile) {
             if (error)
-                *error = file.errorString();
+                *error =
+                    QStringLiteral("%1 is %2, not a regular file").arg(path, pathKindWords(kind));
             return false;
         }
-        old = file.readAll();
-        file.close();
+        std::optional<QByteArray> content = readRegularFile(path, -1);
+        if (!content) {
+            if (error)
+                *error = QStringLiteral("%1 cannot be read").arg(path);
+            return false;
+        }
+        old = std::move(*content);
+    }
+    // Rewriting a UTF-16 file line by line as GBK would mangle every line of it.
+    if (isUtf16(old)) {
+        if (error)
+            *error = QStringLiteral("%1 is UTF-16 text, which is not rewritten").arg(path);
+        return false;
     }
 
     QByteArray out;
     out.reserve(old.size() + setting.size() + 2);
+    if (old.startsWith(kUtf8Mark)) {
+        out += kUtf8Mark;
+        old.remove(0, kUtf8Mark.size());
+    }
     bool replaced = false;
     for (const QByteArray& line : splitLines(old)) {
         if (line.startsWith(*keyBytes)) {

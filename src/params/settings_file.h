@@ -8,14 +8,16 @@ namespace hb362 {
 inline const QString kSettingsFile = QStringLiteral("name.n");
 
 // The value after "key=" on the last line that starts so; "" when the file or the
-// key is absent.
+// key is absent. Anything but a regular file (a FIFO, a device, a folder) counts as
+// absent; a UTF-8 byte-order mark in front of the first line is skipped.
 QString ReadSetting(const QString& path, const QString& key);
 
 // Sets key to value: every line that begins with key is replaced by "key=value",
 // or the line is appended when none does. Every other line is kept as it was and
 // every line ends with CR LF. The file is replaced in one step, so a failure leaves
-// it whole; a value GBK cannot hold is refused. Returns false (error says why) on
-// any failure.
+// it whole; a value GBK cannot hold is refused. A UTF-8 byte-order mark at the start
+// is kept; a UTF-16 file, or a name that is not a regular file, is refused and left
+// as it is. Returns false (error says why) on any failure.
 bool WriteSetting(const QString& path, const QString& key, const QString& value,
                   QString* error = nullptr);
 

@@ -3,6 +3,7 @@
 #include "dialogs.h"
 #include "main_window.h"
 #include "params/code_text.h"
+#include "params/file_access.h"
 #include "params/gbk_text.h"
 #include "params/parameter_file.h"
 #include "params/settings_file.h"
@@ -79,6 +80,13 @@ void MainWindow::SaveParameterFile() {
     const QString path = AskSavePath(this, kParameterFileExtension);
     if (path.isEmpty())
         return;
+    // A device or a FIFO of that name is never replaced by a file (a folder is
+    // refused by the write itself).
+    if (const PathKind kind = pathKind(path);
+        kind != PathKind::Missing && kind != PathKind::RegularFile && kind != PathKind::Folder) {
+        showMessage(wintexts::saveFailedNotRegular(shownPath(path)));
+        return;
+    }
     if (WriteTextFile(path, text))
         return;
     showMessage(toGbk(text) ? wintexts::saveFailedNotWritten(shownPath(path))

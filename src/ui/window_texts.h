@@ -77,6 +77,10 @@ inline QString saveFailedNotGbk(const QString& path) {
     return QStringLiteral("无法保存文件：") + path +
            QStringLiteral("\n参数中含有无法以GBK编码保存的字符，原文件未被改动。");
 }
+inline QString saveFailedNotRegular(const QString& path) {
+    return QStringLiteral("无法保存文件：") + path +
+           QStringLiteral("\n该名称是设备或管道，不是普通文件，不能保存到这里，它原样保留。");
+}
 inline QString saveFailedNotWritten(const QString& path) {
     return QStringLiteral("无法保存文件：") + path +
            QStringLiteral("\n文件无法写入（只读、没有权限或磁盘已满），原文件未被改动。");
@@ -103,6 +107,12 @@ inline QString refusedNotHex(int page, int entry) {
         .arg(page)
         .arg(pageCaption(page))
         .arg(entry);
+}
+inline QString refusedBaud(int slot, const QString& text) {
+    const QString names[] = {kBaudLink485, kBaudVod, kBaudDsp};
+    return QStringLiteral("%1“%2”不是可用的波特率（1200、2400、4800、9600、19200、38400、"
+                          "57600），无法下载。")
+        .arg(slot >= 1 && slot <= 3 ? names[slot - 1] : QString(), text);
 }
 inline QString refusedTooLong(int page, int entry) {
     return QStringLiteral("第%1页“%2”第%3项的码值超过255个字节，无法下载。")

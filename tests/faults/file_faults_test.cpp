@@ -2,6 +2,7 @@
 // only, a full disk), directories where files should be, a settings file of 100 000
 // lines and parameter files of 50 MB. The window says what it could not do, once,
 // keeps every file as it was, and neither crashes nor hangs.
+#include "cli_process.h"
 #include "fault_support.h"
 #include "files.h"
 #include "params/gbk_text.h"
@@ -124,7 +125,7 @@ class FileFaultsTest : public QObject {
     // refused, each with its message; loading still works.
     void unwritableFolder_data() {
         QTest::addColumn<Unwritable>("how");
-        QTest::newRow("read-only folder") << Unwritable::ReadOnly;
+        QTest::newRow("read-only folder and files") << Unwritable::ReadOnly;
         QTest::newRow("full disk (tmpfs)") << Unwritable::FullTmpfs;
         QTest::newRow("full disk (file size limit)") << Unwritable::FileSizeLimit;
     }
@@ -159,10 +160,14 @@ class FileFaultsTest : public QObject {
         const QByteArray oldBytes = readBytes(oldFile);
         const QStringList before = entries(folder);
 
-        std::unique_ptr<test::ReadOnlyFile> readOnly;
+        // The files too: where only the folder is read-only they are written in place.
+        std::unique_ptr<test::ReadOnlyFile> readOnly, readOnlyOld, readOnlySettings;
         if (how == Unwritable::ReadOnly) {
             readOnly = std::make_unique<test::ReadOnlyFile>(folder);
-            if (!readOnly->ok())
+            readOnlyOld = std::make_unique<test::ReadOnlyFile>(oldFile);
+            readOnlySettings =
+                std::make_unique<test::ReadOnlyFile>(QDir(folder).filePath("name.n"));
+            if (!readOnly->ok() || !readOnlyOld->ok() || !readOnlySettings->ok())
                 QSKIP("the folder cannot be made read-only here");
         }
         if (disk)
@@ -213,6 +218,31 @@ class FileFaultsTest : public QObject {
         QCOMPARE(w.codeBox(1)->text(), marked.code(1, 1));
         QVERIFY2(probe.longestGapMs() < test::kGapLimitMs,
                  qPrintable(QString::number(probe.longestGapMs())));
+    }
+
+    // hb362-cli on a full disk names the reason from the error number.
+    void fullDiskIsNamed() {
+        test::TempWorkDir dir;
+        test::SimProcess sim;
+        QVERIFY(sim.start(test::Session::kSimDefaults));
+        QVERIFY(dir.setPort(1, sim.device()));
+        const QString folder = dir.filePath(QStringLiteral("disk"));
+        QVERIFY(QDir().mkdir(folder));
+        SmallDisk disk(folder);
+        if (!disk.mounted())
+            QSKIP("no tmpfs can be mounted here (needs root)");
+        QVERIFY(disk.fill());
+        const QString target = QDir(folder).filePath(QStringLiteral("out.HB362"));
+        const test::CliResult run =
+            test::runCli({QStringLiteral("upload"), QStringLiteral("--port"), QStringLiteral("1"),
+                          QStringLiteral("-o"), target});
+        QCOMPARE(run.status, 2);
+        // The reason in Qt's words for ENOSPC, which hb362-cli shows in Chinese.
+        const QString prefix = QStringLiteral("cannot write %1: ").arg(target);
+        QVERIFY2(run.err.contains(prefix + QStringLiteral("No space left on device")) ||
+                     run.err.contains(prefix + QStringLiteral("设备中已没有剩余空间")),
+                 qPrintable(run.err));
+        QCOMPARE(entries(folder), QStringList{QStringLiteral("filler")});
     }
 
     // A directory where the parameter file or "name.n" should be: reading fails as

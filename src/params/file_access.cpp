@@ -1,0 +1,119 @@
+#include "file_access.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#ifndef Q_OS_WIN
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace hb362 {
+
+PathKind pathKind(const QString& path) {
+    if (path.isEmpty())
+        return PathKind::Missing;
+#ifdef Q_OS_WIN
+    const QFileInfo info(path);
+    if (!info.exists())
+        return PathKind::Missing;
+    if (info.isDir())
+        return PathKind::Folder;
+    return info.isFile() ? PathKind::RegularFile : PathKind::Other;
+#else
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return PathKind::Missing;
+    if (S_ISREG(st.st_mode))
+        return PathKind::RegularFile;
+    if (S_ISDIR(st.st_mode))
+        return PathKind::Folder;
+    if (S_ISFIFO(st.st_mode))
+        return PathKind::Fifo;
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
+        return PathKind::Device;
+    if (S_ISSOCK(st.st_mode))
+        return PathKind::Socket;
+    return PathKind::Other;
+#endif
+}
+
+QString pathKindWords(PathKind kind) {
+    switch (kind) {
+    case PathKind::Folder:
+        return QStringLiteral("a folder");
+    case PathKind::Fifo:
+        return QStringLiteral("a FIFO (named pipe)");
+    case PathKind::Device:
+        return QStringLiteral("a device");
+    case PathKind::Socket:
+        return QStringLiteral("a socket");
+    case PathKind::Other:
+        return QStringLiteral("not a regular file");
+    case PathKind::Missing:
+    case PathKind::RegularFile:
+        break;
+    }
+    return QString();
+}
+
+bool existsButNotRegular(const QString& path) {
+    const PathKind kind = pathKind(path);
+    return kind != PathKind::Missing && kind != PathKind::RegularFile;
+}
+
+bool openRegularFileForReading(QFile& file, const QString& path) {
+    if (path.isEmpty())
+        return false;
+#ifdef Q_OS_WIN
+    if (pathKind(path) != PathKind::RegularFile)
+        return false;
+    file.setFileName(path);
+    return file.open(QIODevice::ReadOnly);
+#else
+    // Opened without blocking, then checked on the open descriptor itself, so that
+    // nothing swapped in between the check and the open can make the read wait.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    file.setFileName(path);
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
+#endif
+}
+
+std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes) {
+    QFile file;
+    if (!openRegularFileForReading(file, path))
+        return std::nullopt;
+    if (maxBytes < 0)
+        return file.readAll();
+    // In chunks, so that a file far larger than the limit costs no more than it.
+    QByteArray bytes;
+    constexpr qint64 kChunk = 64 * 1024;
+    for (;;) {
+        const QByteArray chunk = file.read(kChunk);
+        if (chunk.isEmpty())
+            break;
+        bytes += chunk;
+        if (bytes.size() > maxBytes)
+            return std::nullopt;
+    }
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
+}
+
+} // namespace hb362

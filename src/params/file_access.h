@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+class QFile;
+
+namespace hb362 {
+
+// What a path names, after following symbolic links. Only a regular file is ever
+// read or replaced: a FIFO would block the reader for ever, and replacing a device,
+// a FIFO or a folder would destroy what it is.
+enum class PathKind { Missing, RegularFile, Folder, Fifo, Device, Socket, Other };
+PathKind pathKind(const QString& path);
+
+// "a folder", "a FIFO (named pipe)", "a device", ...: what a path is that is neither
+// missing nor a regular file, for messages. "" for those two.
+QString pathKindWords(PathKind kind);
+
+// True when path exists and is something other than a regular file.
+bool existsButNotRegular(const QString& path);
+
+// Opens path for reading if it is a regular file, without ever waiting on a FIFO's
+// writer. False (and file stays closed) for anything else.
+bool openRegularFileForReading(QFile& file, const QString& path);
+
+// The whole content of a regular file of at most maxBytes (-1: any size); nothing
+// when the file is missing, not a regular file, unreadable or larger.
+std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes);
+
+} // namespace hb362
