@@ -28,6 +28,9 @@ std::optional<FoundController> scanForController(ReceiveBuffers& buffers, std::o
 }
 
 int connectController(Controller& controller, std::optional<int> port, bool requestVersion) {
+    // A version reply, asked for or not, is shown at most: the command line reads the
+    // controller's set only when told to.
+    controller.setUploadOnVersionReply(false);
     if (!port) {
         const auto found = scanForController(controller.buffers());
         if (!found)

@@ -8,6 +8,7 @@
 
 #include <QTime>
 #include <cstdio>
+#include <functional>
 #include <unistd.h>
 
 namespace hb362::cli {
@@ -25,10 +26,15 @@ void endProgress() {
     progressShown = false;
 }
 
-void writeLine(std::FILE* stream, const QString& line) {
-    const QByteArray bytes = line.toUtf8() + '\n';
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
-    std::fflush(stream);
+std::function<void()> onOutputClosed;
+bool outputClosed = false;
+
+// False when the stream would not take the line (a pipe whose reader has gone).
+bool writeLine(std::FILE* stream, const QString& line) {
+    const QByteArray bytes = escapedForTerminal(line).toUtf8() + '\n';
+    const bool written = std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()),
+                                     stream) == static_cast<size_t>(bytes.size());
+    return std::fflush(stream) == 0 && written;
 }
 
 // A tail of byte text without its final blank, for a tidy line.
@@ -40,9 +46,33 @@ QString withoutTrailingBlanks(QString text) {
 
 } // namespace
 
+QString escapedForTerminal(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        // C0 and C1 controls and DEL: a terminal would obey them.
+        if ((u < 0x20 && u != u'\t') || (u >= 0x7F && u <= 0x9F))
+            out += QStringLiteral("\\x%1").arg(int(u), 2, 16, QLatin1Char('0')).toUpper();
+        else
+            out += c;
+    }
+    return out;
+}
+
 void printResult(const QString& line) {
     endProgress();
-    writeLine(stdout, line);
+    if (outputClosed)
+        return;
+    if (!writeLine(stdout, line)) {
+        outputClosed = true;
+        if (onOutputClosed)
+            onOutputClosed();
+    }
+}
+
+void whenOutputCloses(std::function<void()> handler) {
+    onOutputClosed = std::move(handler);
 }
 
 void printMessage(const QString& line) {

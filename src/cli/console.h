@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 
 namespace hb362 {
 class Controller;
@@ -12,8 +13,15 @@ class Controller;
 
 namespace hb362::cli {
 
+// Both print control characters escaped ("\x1B"), never raw: a text from the
+// controller or from a file must not steer the terminal.
+QString escapedForTerminal(const QString& text);
+
 // A line on standard output (a result), flushed at once so a pipe sees it as it comes.
+// Once standard output is closed (the reader of a pipe has gone) nothing more is
+// written there and the handler given to whenOutputCloses runs once.
 void printResult(const QString& line);
+void whenOutputCloses(std::function<void()> handler);
 // A line on standard error (for people); ends a progress line first.
 void printMessage(const QString& line);
 

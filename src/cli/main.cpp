@@ -6,11 +6,17 @@
 #include "locale/toolkit_texts.h"
 
 #include <QCoreApplication>
+#include <csignal>
 #include <cstdio>
 
 using namespace hb362::cli;
 
 int main(int argc, char* argv[]) {
+#ifdef SIGPIPE
+    // A closed pipe is a failed write that the commands handle, not the end of the
+    // program: monitor still releases the controller.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
     QCoreApplication app(argc, argv);
     hb362::installChineseToolkitTexts(app);
     QStringList arguments = QCoreApplication::arguments();

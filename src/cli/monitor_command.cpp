@@ -17,8 +17,6 @@ int runMonitor(const Options& options) {
     view.setPrintReports(true);
     Controller controller(set, view);
     view.attach(controller);
-    // A listener only: the version reply is printed, not followed by a full read.
-    controller.setUploadOnVersionReply(false);
 
     if (const int status = connectController(controller, options.port, true))
         return status;
@@ -29,12 +27,18 @@ int runMonitor(const Options& options) {
     int status = kExitDone;
     QEventLoop loop;
     QObject::connect(&stop, &StopSignals::stopRequested, &loop, &QEventLoop::quit);
+    // The reader of a pipe has gone ("| head -n 2"): nobody listens any more.
+    whenOutputCloses([&] {
+        printMessage(QStringLiteral("standard output was closed; stopping"));
+        loop.quit();
+    });
     QObject::connect(&controller.mainPort(), &SerialLink::portLost, &loop, [&] {
         printMessage(QStringLiteral("the port went away"));
         status = kExitControllerFailed;
         loop.quit();
     });
     loop.exec();
+    whenOutputCloses({});
 
     if (controller.mainPort().isOpen())
         controller.sendRelease();

@@ -3,6 +3,7 @@
 #include "console.h"
 #include "params/blocks.h"
 #include "params/code_text.h"
+#include "params/settings_file.h"
 
 namespace hb362::cli {
 
@@ -20,7 +21,24 @@ ParameterValues storedForm(const ParameterValues& values) {
     return stored;
 }
 
-QList<Difference> differences(const ParameterValues& expected, const ParameterValues& actual) {
+namespace {
+
+QString codeDigits(const QString& code) {
+    return withoutBlanks(code).toUpper();
+}
+
+} // namespace
+
+std::array<QString, kEntries> entryNames(const QString& settingsPath) {
+    std::array<QString, kEntries> names;
+    for (int entry = 1; entry <= kEntries; ++entry)
+        names[entry - 1] =
+            ReadSetting(settingsPath, QStringLiteral("name") + PadZero(QString::number(entry), 2));
+    return names;
+}
+
+QList<Difference> differences(const ParameterValues& expected, const ParameterValues& actual,
+                              const std::array<QString, kEntries>& names) {
     QList<Difference> found;
     for (int k = 1; k <= kBaudSlots; ++k) {
         if (expected.baudRates[k - 1] != actual.baudRates[k - 1])
@@ -35,9 +53,12 @@ QList<Difference> differences(const ParameterValues& expected, const ParameterVa
                       QString::number(actual.keyboardFlag)});
     for (int page = 1; page <= kPages; ++page) {
         for (int entry = 1; entry <= kEntries; ++entry) {
-            if (expected.code(entry, page) != actual.code(entry, page))
-                found.append(
-                    {entryName(page, entry), expected.code(entry, page), actual.code(entry, page)});
+            if (codeDigits(expected.code(entry, page)) == codeDigits(actual.code(entry, page)))
+                continue;
+            QString where = entryName(page, entry);
+            if (const QString& name = names[entry - 1]; !name.isEmpty())
+                where += QStringLiteral(" \"%1\"").arg(name);
+            found.append({where, expected.code(entry, page), actual.code(entry, page)});
         }
     }
     return found;

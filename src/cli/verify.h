@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <array>
 
 namespace hb362::cli {
 
@@ -19,8 +20,14 @@ struct Difference {
     QString actual;   // as it was read back
 };
 
+// The names of entries 1..55 in a settings file ("" where none is given).
+std::array<QString, kEntries> entryNames(const QString& settingsPath);
+
 // Every field in which actual differs from expected, system block first, then
-// page by page and entry by entry.
-QList<Difference> differences(const ParameterValues& expected, const ParameterValues& actual);
+// page by page and entry by entry. Codes count as equal when they hold the same
+// digits, whatever their blanks and letter case ("0a0b" and "0A 0B "); an entry with a
+// name in names carries it in `where`.
+QList<Difference> differences(const ParameterValues& expected, const ParameterValues& actual,
+                              const std::array<QString, kEntries>& names = {});
 
 } // namespace hb362::cli

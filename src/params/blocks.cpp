@@ -74,6 +74,14 @@ std::optional<UnsendableCode> findUnsendableCode(const ParameterValues& values) 
     return std::nullopt;
 }
 
+std::optional<int> findUnsendableBaud(const ParameterValues& values) {
+    for (int k = 1; k <= kBaudSlots; ++k) {
+        if (!baudTexts().contains(values.baudRates[k - 1]))
+            return k;
+    }
+    return std::nullopt;
+}
+
 QString buildPageBlock(const ParameterValues& values, int page) {
     QString text;
     text.reserve(3 * kBlockBytes);

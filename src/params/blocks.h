@@ -23,17 +23,22 @@ struct SystemBlockContent {
 };
 SystemBlockContent parseSystemBlock(const QString& compact);
 
-// Why a code cannot become part of a page block.
-enum class CodeProblem { None, NotHex, TooLong };
+// Why a code cannot become part of a page block; NotBaudRate: a baud text that is
+// none of the seven rates, which no baud code can tell the controller.
+enum class CodeProblem { None, NotHex, TooLong, NotBaudRate };
 CodeProblem checkCode(const QString& code);
 
 struct UnsendableCode {
-    int page = 0;
+    int page = 0; // 0 with NotBaudRate
     int entry = 0;
     CodeProblem problem = CodeProblem::None;
+    int baudSlot = 0; // 1..3 with NotBaudRate
 };
 // The first code (page by page, entry by entry) that cannot be sent, if any.
 std::optional<UnsendableCode> findUnsendableCode(const ParameterValues& values);
+
+// The first baud slot (1..3) whose text is not one of the seven rates, if any.
+std::optional<int> findUnsendableBaud(const ParameterValues& values);
 
 // The page block of one page as byte text: 55 entries of a count byte and 8 data
 // bytes, then the checksum digits without a trailing blank. Every code of the page

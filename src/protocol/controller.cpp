@@ -86,6 +86,8 @@ void Controller::connectToPort(int portNumber, bool requestVersion) {
 }
 
 void Controller::sendRelease() {
+    closing_ = true;
+    receiveIdleTimer_.stop();
     mainPort_.SendAndCollect(commands::kRelease, commands::kShortWaitMs);
     mainPort_.SendAndCollect(commands::kRelease, commands::kShortWaitMs);
     mainPort_.close();

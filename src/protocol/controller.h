@@ -57,8 +57,10 @@ class Controller : public QObject {
     // (the command line's monitor) only shows the version.
     void setUploadOnVersionReply(bool on) { uploadOnVersionReply_ = on; }
 
-    // "F5 04 " twice with its 100 ms waits, then the port is closed.
+    // "F5 04 " twice with its 100 ms waits, then the port is closed. From here on no
+    // message is dispatched and no transfer starts: the release is all that is sent.
     void sendRelease();
+    bool closing() const { return closing_; }
 
   signals:
     // Each step of a transfer, for progress lines: done of total exchanges.
@@ -79,6 +81,7 @@ class Controller : public QObject {
     bool receiveTimerDue_ = false;
     bool dispatching_ = false;
     bool uploadOnVersionReply_ = true;
+    bool closing_ = false;
 };
 
 } // namespace hb362

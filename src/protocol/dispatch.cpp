@@ -20,6 +20,13 @@ void Controller::DispatchMessages() {
     // The timer's handler is never entered twice: the upload below runs events.
     if (dispatching_)
         return;
+    // While the controller is being released nothing it says is acted upon: a version
+    // reply now must not start an upload between the two releases.
+    if (closing_) {
+        receiveIdleTimer_.stop();
+        buffers_.clearMessage();
+        return;
+    }
     dispatching_ = true;
     receiveIdleTimer_.stop();
 

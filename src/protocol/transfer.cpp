@@ -18,6 +18,10 @@ QString compactResponse(const ReceiveBuffers& buffers) {
 
 TransferOutcome Controller::ReadAllFromController() {
     TransferOutcome outcome;
+    // Once the release has begun, nothing else goes to the controller.
+    if (closing_)
+        return outcome;
+    const ReceiveBuffers::RequestWaiting waiting(buffers_);
     view_.SetControlsEnabled(false);
 
     buffers_.clearResponse();
@@ -71,8 +75,18 @@ bool Controller::fun上传块(int page) {
 
 TransferOutcome Controller::WriteAllToController() {
     TransferOutcome outcome;
+    if (closing_)
+        return outcome;
+    const ReceiveBuffers::RequestWaiting waiting(buffers_);
     // A code that cannot become a page block refuses the whole download before
     // anything is sent, so the controller never holds half a set because of it.
+    // So does a baud text that is none of the seven rates: no baud code tells it.
+    if (const auto slot = findUnsendableBaud(set_.values())) {
+        outcome.refused = true;
+        outcome.failedPage = 0;
+        view_.showDownloadRefused(UnsendableCode{0, 0, CodeProblem::NotBaudRate, *slot});
+        return outcome;
+    }
     if (const auto unsendable = findUnsendableCode(set_.values())) {
         outcome.refused = true;
         outcome.failedPage = unsendable->page;

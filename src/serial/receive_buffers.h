@@ -8,10 +8,32 @@ namespace hb362 {
 // The two receive texts shared by both ports: ResponseBuffer (everything received on
 // either port since it was last cleared) and MessageBuffer (everything received on
 // the main port since the last dispatch).
+//
+// A controller that never stops sending must not fill the memory while nobody asks
+// it anything: with no request waiting, ResponseBuffer keeps only the text of the
+// last kKeptBytes bytes, and MessageBuffer the text of its first kKeptBytes bytes,
+// by which every message is recognised. While a request waits (RequestWaiting, held
+// by every wait and every transfer), both are kept whole.
 class ReceiveBuffers : public QObject {
     Q_OBJECT
   public:
+    static constexpr qsizetype kKeptBytes = 64 * 1024;
+
     explicit ReceiveBuffers(QObject* parent = nullptr) : QObject(parent) {}
+
+    // Held by every request for as long as it waits for its answer.
+    class RequestWaiting {
+      public:
+        explicit RequestWaiting(const ReceiveBuffers& buffers) : buffers_(buffers) {
+            ++buffers_.requestsWaiting_;
+        }
+        ~RequestWaiting() { --buffers_.requestsWaiting_; }
+        RequestWaiting(const RequestWaiting&) = delete;
+        RequestWaiting& operator=(const RequestWaiting&) = delete;
+
+      private:
+        const ReceiveBuffers& buffers_;
+    };
 
     const QString& ResponseBuffer() const { return response_; }
     const QString& MessageBuffer() const { return message_; }
@@ -35,6 +57,7 @@ class ReceiveBuffers : public QObject {
     QString response_;
     QString message_;
     qsizetype responseDigits_ = 0;
+    mutable int requestsWaiting_ = 0; // a count of waits, not part of the texts
 };
 
 } // namespace hb362

@@ -200,6 +200,7 @@ void SerialLink::SendHex(const QString& text) {
 }
 
 QString SerialLink::SendAndCollect(const QString& text, int waitMs) {
+    const ReceiveBuffers::RequestWaiting waiting(buffers_);
     buffers_.clearResponse();
     SendHex(text);
     DelayMs(waitMs);

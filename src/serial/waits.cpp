@@ -58,6 +58,7 @@ void DelayMs(int ms) {
 void waitRounds(const ReceiveBuffers& buffers, int n, const std::function<bool()>& done) {
     if (n <= 0)
         return;
+    const ReceiveBuffers::RequestWaiting waiting(buffers);
     QEventLoop loop;
     bool firstRoundOver = false;
     // The condition is looked at only after the first round, even if it already

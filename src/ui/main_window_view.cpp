@@ -96,6 +96,9 @@ void MainWindow::showDownloadRefused(const UnsendableCode& code) {
     case CodeProblem::TooLong:
         showMessage(wintexts::refusedTooLong(code.page, code.entry));
         break;
+    case CodeProblem::NotBaudRate:
+        showMessage(wintexts::refusedBaud(code.baudSlot, set_.BaudRates(code.baudSlot)));
+        break;
     case CodeProblem::None:
         break;
     }

@@ -60,7 +60,8 @@ TEST(CliTransfer, UploadAfterAScanWritesWhatTheWindowSaves) {
 
 TEST(CliTransfer, DownloadSendsTheFileAndVerifyReadsItBack) {
     TempWorkDir dir;
-    const ParameterValues values = awkwardValues();
+    ParameterValues values = awkwardValues();
+    values.baudRates[2] = QStringLiteral("38400"); // one of the seven rates
     const QString file = writeSetFile(dir, QStringLiteral("set.HB362"), values);
     const QString received = dir.filePath(QStringLiteral("received.HB362"));
     SimProcess sim;
@@ -69,10 +70,17 @@ TEST(CliTransfer, DownloadSendsTheFileAndVerifyReadsItBack) {
 
     const CliRun run = runCli({QStringLiteral("download"), file, QStringLiteral("--verify"),
                                QStringLiteral("--port"), QStringLiteral("1")});
-    ASSERT_EQ(run.status, 0) << run.err.toStdString();
-    EXPECT_EQ(run.out, u"") << "no differences listed";
+    // Lower case and missing blanks are the same code; the odd digit count and the
+    // nine-byte code are not what the controller holds.
+    EXPECT_EQ(run.status, 1) << run.err.toStdString();
+    EXPECT_EQ(run.out, QStringLiteral("page 3 (中控串口到VOD) entry 2: file \"123\" controller "
+                                      "\"12 03 \"\n"
+                                      "page 4 (中控键盘到VOD) entry 3: file \"01 02 03 04 05 06 "
+                                      "07 08 09\" controller \"\"\n"));
     EXPECT_TRUE(run.err.contains(u"下载成功！"));
-    EXPECT_TRUE(run.err.contains(u"verified"));
+    EXPECT_TRUE(run.err.contains(u"warning: page 4 (中控键盘到VOD) entry 3: the code has 18 "
+                                 u"digits; the controller keeps at most 8 bytes"));
+    EXPECT_TRUE(run.err.contains(u"verify failed: 2 entries differ"));
 
     ASSERT_GE(sim.waitForLog(QStringLiteral("EV saved")), 0);
     EXPECT_EQ(readBytes(received), savedFileBytes(storedForm(values)));
