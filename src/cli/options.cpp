@@ -149,19 +149,21 @@ Commands:
                          "保存到电脑" writes for the same set. FILE is written as named.
   download FILE [--verify]
                          Read the parameter file FILE with the window's rules, refuse
-                         it when any code is not hexadecimal (nothing is sent then),
-                         and write the set to the controller. --verify reads the set
-                         back afterwards and compares every code as the controller
-                         stores it (each byte followed by a blank: "01 02 03" comes
-                         back as "01 02 03 "), plus the baud rates and both flags;
-                         every differing entry is printed on standard output.
+                         it when any code is not hexadecimal or a baud rate is none
+                         of the seven (nothing is sent then), and write the set to
+                         the controller. --verify reads the set back afterwards and
+                         compares it field by field with the file: codes by their
+                         digits ("01 02 03" matches "01 02 03 "), the baud rates and
+                         both flags; every differing entry is printed on standard
+                         output.
   monitor                Ask for the controller's version, then print each infrared
                          report, wall-panel report and version reply as it arrives,
                          one line each with the local time:
                            12:34:56.789 infrared 01 FE 12 ED
                            12:34:57.012 wall 0A 0B
                            12:34:57.300 version V1.0
-                         until interrupted (Ctrl-C or SIGTERM).
+                         until interrupted (Ctrl-C or SIGTERM) or standard output
+                         is closed.
 
 Options:
   --port N               Use port N (1 to 20) without scanning; the main port is then
@@ -178,7 +180,8 @@ sorted by name.
 Output: results on standard output; messages for people on standard error. While
 upload or download runs on a terminal, a progress line is kept on standard error
 (not when standard error is redirected). After a transfer or monitor the release
-"F5 04 " is sent twice, as the window does when it closes.
+"F5 04 " is sent twice, as the window does when it closes. Control characters in
+text from the controller or a file are printed escaped, as \xNN.
 
 Exit status:
   0  done
