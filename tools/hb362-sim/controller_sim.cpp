@@ -134,6 +134,8 @@ bool ControllerSim::takeCommand(QByteArray& dropped) {
         break;
     case kRelease:
         log_.event(QStringLiteral("release"));
+        if (faults_.versionOnRelease)
+            answer(QByteArray("\xF5\xBB", 2) + options_.version.toLatin1());
         break;
     default:
         break;

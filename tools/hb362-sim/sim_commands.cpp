@@ -73,7 +73,7 @@ Options:
   --no-stdin          read no commands (for running in the background);
                       end it with SIGTERM
   --silent, --short-block K, --long-block K, --nak-announce,
-  --nak-block K, --delay MS, --noise, --trickle MS
+  --nak-block K, --delay MS, --noise, --trickle MS, --version-on-release
                       misbehaviours, as the commands below (the block
                       options may be repeated)
   --help              this text
@@ -86,6 +86,8 @@ Commands:
   flood N [SEED]      send N random bytes at once (the same bytes for the
                       same SEED)
   version TEXT        change the version text
+  version-hex HEX...  change the version text to these bytes (control
+                      bytes included)
   baud N              answer the probe only at N baud from now on
   pace on|off         pace both directions at the line rate
   save FILE           write the current set as a parameter file
@@ -106,6 +108,8 @@ Misbehaviours (commands; each lasts until switched off or "normal"):
                       (probe, version, blocks, acknowledgements)
   trickle MS          send answers one byte every MS milliseconds, the
                       first at once (0: whole, as usual)
+  version-on-release [on|off]  answer the release "F5 04" with a version
+                      reply, as if the version request had just come
   normal              clear every misbehaviour
 
 HEX is bytes as hexadecimal digit pairs, with or without blanks: "0a 0B",
@@ -146,6 +150,10 @@ QString applyMisbehaviour(Misbehaviour& faults, const QString& name, const QStri
         if (!parseSwitch(args, &on))
             return QStringLiteral("noise: expected on or off");
         faults.noise = on;
+    } else if (name == u"version-on-release") {
+        if (!parseSwitch(args, &on))
+            return QStringLiteral("version-on-release: expected on or off");
+        faults.versionOnRelease = on;
     } else if (name == u"short-block") {
         return blockSet(faults.shortBlocks, name, args);
     } else if (name == u"long-block") {
@@ -231,6 +239,13 @@ QString CommandRunner::run(const QString& line) {
         if (rest.isEmpty())
             return QStringLiteral("version: expected a text");
         controller_.options().version = rest;
+        return QString();
+    }
+    if (name == u"version-hex") {
+        QByteArray bytes;
+        if (words.isEmpty() || !parseHexBytes(words, &bytes))
+            return QStringLiteral("version-hex: expected bytes as hexadecimal digits");
+        controller_.options().version = QString::fromLatin1(bytes);
         return QString();
     }
     if (name == u"baud") {
