@@ -127,7 +127,14 @@ bool SerialLink::open() {
         return fail(OpenFailure::NoPermission, device + QStringLiteral(": permission denied"));
 #endif
 
+#ifndef Q_OS_WIN
+    // The lock that keeps a second program off a busy port is named after the device:
+    // a link and the device it points to must take the same one.
+    const QString resolved = info.canonicalFilePath();
+    port_->setPortName(resolved.isEmpty() ? device : resolved);
+#else
     port_->setPortName(device);
+#endif
     if (const auto parsed = parseSettings(settings_))
         applySettings(*port_, *parsed);
     port_->setReadBufferSize(inputBufferSize_);
