@@ -55,9 +55,18 @@ void MainWindow::onSelectorClicked(int page) {
 }
 
 void MainWindow::onCodeBoxChanged(int i) {
-    // Stored as it stands, upper-cased: no other test while editing.
-    if (set_.CurrentPage != kKeyboardPage)
-        set_.ProtocolCodes(i, set_.CurrentPage) = boxes_[i]->text().toUpper();
+    // Stored as it stands, upper-cased: no other test while editing. A code longer
+    // than the box can hold arrives cut; the cut is the box's, not the installer's,
+    // so the code stays whole.
+    if (set_.CurrentPage != kKeyboardPage) {
+        QString& code = set_.ProtocolCodes(i, set_.CurrentPage);
+        const QString text = boxes_[i]->text();
+        const int room = boxes_[i]->maxLength();
+        const bool cutByTheBox = code.size() > room && text.size() == room &&
+                                 text.compare(code.left(room), Qt::CaseInsensitive) == 0;
+        if (!cutByTheBox)
+            code = text.toUpper();
+    }
     currentEntry_ = i;
 }
 
