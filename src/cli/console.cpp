@@ -31,7 +31,9 @@ bool outputClosed = false;
 
 // False when the stream would not take the line (a pipe whose reader has gone).
 bool writeLine(std::FILE* stream, const QString& line) {
-    const QByteArray bytes = escapedForTerminal(line).toUtf8() + '\n';
+    // Every line passes printable(): text from the controller or a file must not steer
+    // the terminal.
+    const QByteArray bytes = printable(line).toUtf8() + '\n';
     const bool written = std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()),
                                      stream) == static_cast<size_t>(bytes.size());
     return std::fflush(stream) == 0 && written;
@@ -45,20 +47,6 @@ QString withoutTrailingBlanks(QString text) {
 }
 
 } // namespace
-
-QString escapedForTerminal(const QString& text) {
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        // C0 and C1 controls and DEL: a terminal would obey them.
-        if ((u < 0x20 && u != u'\t') || (u >= 0x7F && u <= 0x9F))
-            out += QStringLiteral("\\x%1").arg(int(u), 2, 16, QLatin1Char('0')).toUpper();
-        else
-            out += c;
-    }
-    return out;
-}
 
 void printResult(const QString& line) {
     endProgress();

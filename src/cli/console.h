@@ -13,10 +13,8 @@ class Controller;
 
 namespace hb362::cli {
 
-// Both print control characters escaped ("\x1B"), never raw: a text from the
-// controller or from a file must not steer the terminal.
-QString escapedForTerminal(const QString& text);
-
+// Both print their line through printable(): a text from the controller or from a
+// file must not steer the terminal.
 // A line on standard output (a result), flushed at once so a pipe sees it as it comes.
 // Once standard output is closed (the reader of a pipe has gone) nothing more is
 // written there and the handler given to whenOutputCloses runs once.
