@@ -353,6 +353,31 @@ class HostileFilesTest : public QObject {
         QCOMPARE(readBytes(QStringLiteral("name.n")), utf16);
     }
 
+    // Codes longer than a code box can hold (200 000 digits): showing them, changing
+    // pages and saving keep them whole, so the saved file is the loaded one.
+    void aCodeLongerThanItsBox() {
+        test::TempWorkDir dir;
+        test::FakeDialogs dialogs;
+        ParameterValues values = test::markerSet();
+        values.code(5, 1) = QString(200000, u'A');
+        values.code(1, 2) = QString(200001, u'b'); // lower case and odd: kept as they are
+        const QString file = dir.filePath(QStringLiteral("long.HB362"));
+        QVERIFY(WriteTextFile(file, composeParameterFile(values)));
+
+        MainWindow w(MainWindow::Options{.autoConnect = false});
+        w.show();
+        dialogs.openAnswer = file;
+        w.LoadParameterFile();
+        w.onSelectorClicked(2);
+        w.onSelectorClicked(1);
+        FAULTS_COMPARE_SETS(w.parameters().values(), values);
+        const QString saved = dir.filePath(QStringLiteral("saved.HB362"));
+        dialogs.saveAnswer = saved;
+        w.SaveParameterFile();
+        QCOMPARE(dialogs.messages, QStringList{});
+        QVERIFY(readBytes(saved) == readBytes(file));
+    }
+
     // An empty file name is the command line's own error, not the toolkit's warning.
     void downloadOfAnEmptyName() {
         test::TempWorkDir dir;
