@@ -6,27 +6,10 @@
 #include <QFileInfo>
 #include <QIODevice>
 #include <QSaveFile>
-#include <QStringDecoder>
-#include <QStringEncoder>
 
 namespace hb362 {
 
 const QByteArray kCrLf = QByteArrayLiteral("\r\n");
-
-std::optional<QByteArray> toGbk(const QString& text) {
-    QStringEncoder encoder("GBK");
-    QByteArray bytes = encoder.encode(text);
-    if (encoder.hasError())
-        return std::nullopt;
-    return bytes;
-}
-
-QString fromGbk(const QByteArray& bytes) {
-    // The same code page 936 table as toGbk: GB18030 is no superset for the euro sign
-    // (80 here) and a few private-use characters, which would not read back as written.
-    QStringDecoder decoder("GBK");
-    return decoder.decode(bytes);
-}
 
 QList<QByteArray> splitLines(const QByteArray& bytes, qsizetype maxLines) {
     QList<QByteArray> lines;
