@@ -1,5 +1,6 @@
 #include "commands.h"
 #include "console.h"
+#include "console_setup.h"
 #include "exit_codes.h"
 #include "options.h"
 
@@ -19,6 +20,7 @@ int main(int argc, char* argv[]) {
 #endif
     QCoreApplication app(argc, argv);
     hb362::installChineseToolkitTexts(app);
+    setUpConsole();
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
 

@@ -2,12 +2,12 @@
 
 #include <QObject>
 
-class QSocketNotifier;
-
 namespace hb362::cli {
 
-// Turns SIGINT and SIGTERM into a Qt signal on the event loop (through a pipe, the
-// only safe way out of a signal handler). A second signal ends the process as usual.
+// Turns Ctrl-C into a Qt signal on the event loop: SIGINT and SIGTERM on Linux (through
+// a pipe, the only safe way out of a signal handler), Ctrl-C and Ctrl-Break in a
+// Windows console (whose handler runs on a thread of its own). A second one ends the
+// process as usual. One instance at a time.
 class StopSignals : public QObject {
     Q_OBJECT
   public:
@@ -18,7 +18,7 @@ class StopSignals : public QObject {
     void stopRequested();
 
   private:
-    QSocketNotifier* notifier_ = nullptr;
+    QObject* waker_ = nullptr; // what wakes the event loop, where the platform needs one
 };
 
 } // namespace hb362::cli

@@ -23,8 +23,9 @@ extern "C" void onStopSignal(int signalNumber) {
 StopSignals::StopSignals() {
     if (::pipe2(wakeFds, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
-    notifier_ = new QSocketNotifier(wakeFds[0], QSocketNotifier::Read, this);
-    connect(notifier_, &QSocketNotifier::activated, this, [this] {
+    auto* notifier = new QSocketNotifier(wakeFds[0], QSocketNotifier::Read, this);
+    waker_ = notifier;
+    connect(notifier, &QSocketNotifier::activated, this, [this] {
         char buffer[16];
         while (::read(wakeFds[0], buffer, sizeof buffer) > 0) {
         }
@@ -37,7 +38,7 @@ StopSignals::StopSignals() {
 StopSignals::~StopSignals() {
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
-    delete notifier_;
+    delete waker_;
     for (int& fd : wakeFds) {
         if (fd >= 0)
             ::close(fd);
