@@ -2,6 +2,10 @@
 
 #include "options.h"
 
+namespace hb362 {
+struct TransferOutcome;
+}
+
 namespace hb362::cli {
 
 // Each command returns the exit status of the program (exit_codes.h).
@@ -13,6 +17,6 @@ int runMonitor(const Options& options);
 int runCommand(const Options& options);
 
 // How a failed transfer step is told: "page 3 (中控串口到VOD)" or the system block.
-QString blockName(int failedPage);
+QString blockName(const TransferOutcome& outcome);
 
 } // namespace hb362::cli

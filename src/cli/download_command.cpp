@@ -88,9 +88,9 @@ bool allCodesSendable(const ParameterValues& values) {
 }
 
 QString failedStep(const TransferOutcome& outcome) {
-    if (outcome.announceFailed)
+    if (outcome.failure == TransferOutcome::Failure::Announce)
         return QStringLiteral("the controller did not answer F5 08 with 08 within 100 ms");
-    return QStringLiteral("%1 was not acknowledged with 88").arg(blockName(outcome.failedPage));
+    return QStringLiteral("%1 was not acknowledged with 88").arg(blockName(outcome));
 }
 
 int verifyStored(Controller& controller, const ParameterValues& sent) {
@@ -99,9 +99,9 @@ int verifyStored(Controller& controller, const ParameterValues& sent) {
         ProgressLine progress(controller, QStringLiteral("verify"));
         outcome = controller.ReadAllFromController();
     }
-    if (!outcome.ok) {
+    if (!outcome.ok()) {
         printMessage(QStringLiteral("verify failed: no whole answer (496 bytes) for %1")
-                         .arg(blockName(outcome.failedPage)));
+                         .arg(blockName(outcome)));
         return kExitControllerFailed;
     }
     // Field by field against what the file says, not against what the blocks could
@@ -146,7 +146,7 @@ int runDownload(const Options& options) {
         outcome = controller.WriteAllToController();
     }
     int status = kExitDone;
-    if (!outcome.ok) {
+    if (!outcome.ok()) {
         printMessage(QStringLiteral("download failed: ") + failedStep(outcome));
         status = kExitControllerFailed;
     } else if (options.verify) {

@@ -3,6 +3,7 @@
 #include "exit_codes.h"
 
 #include "params/parameter_file.h"
+#include "protocol/controller.h"
 
 namespace hb362::cli {
 
@@ -22,10 +23,10 @@ int runCommand(const Options& options) {
     return kExitBadUsage;
 }
 
-QString blockName(int failedPage) {
-    if (failedPage <= 0)
+QString blockName(const TransferOutcome& outcome) {
+    if (outcome.failure != TransferOutcome::Failure::PageBlock)
         return QStringLiteral("the system block");
-    return QStringLiteral("page %1 (%2)").arg(failedPage).arg(pageCaption(failedPage));
+    return QStringLiteral("page %1 (%2)").arg(outcome.page).arg(pageCaption(outcome.page));
 }
 
 } // namespace hb362::cli

@@ -54,9 +54,9 @@ int runUpload(const Options& options) {
         outcome = controller.ReadAllFromController();
     }
     controller.sendRelease();
-    if (!outcome.ok) {
+    if (!outcome.ok()) {
         printMessage(QStringLiteral("upload failed: no whole answer (496 bytes) for %1")
-                         .arg(blockName(outcome.failedPage)));
+                         .arg(blockName(outcome)));
         return kExitControllerFailed;
     }
 

@@ -8,12 +8,17 @@ namespace hb362 {
 constexpr int kEntries = 55;
 constexpr int kPages = 7;
 constexpr int kBaudSlots = 3;
+// Page 4 holds keyboard codes, picked on the on-screen keyboard; page 7 infrared codes,
+// which a received infrared code can fill in.
+constexpr int kKeyboardPage = 4;
+constexpr int kInfraredPage = 7;
 
 // The controller's whole parameter set as plain values: what a file or an upload
 // produces before it is applied, and what a file save or a download reads.
 struct ParameterValues {
     // codes[entry-1][page-1]
     std::array<std::array<QString, kPages>, kEntries> codes{};
+    // The start values, also what the window shows before any upload or load.
     std::array<QString, kBaudSlots> baudRates{QStringLiteral("1200"), QStringLiteral("9600"),
                                               QStringLiteral("1200")};
     int serialFlag = 1;   // Check串口上行: 0, 1 or 2

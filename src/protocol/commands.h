@@ -1,5 +1,7 @@
 #pragma once
 
+#include "serial/line_settings.h"
+
 #include <QString>
 
 namespace hb362::commands {
@@ -24,6 +26,9 @@ constexpr int kProbeWaitMs = 300;
 constexpr int kShortWaitMs = 100;
 constexpr int kBlockRounds = 1000;
 constexpr int kReceiveIdleMs = 30;
-inline const QString kMainSettingsBaud = QStringLiteral("19200");
+constexpr int kVersionRequestDelayMs = 100; // after opening the main port
+constexpr int kFoundPauseMs = 200;          // after the probe was answered
+// The main port after a detection: 19200 baud whatever rate the probe was answered at.
+inline constexpr LineSettings kMainLine = kScanLine.atBaud(19200);
 
 } // namespace hb362::commands

@@ -60,27 +60,26 @@ void Controller::ConnectToController() {
     for (int i = 0; i < 8; ++i)
         pumpEvents();
 
-    verdict_ = detector.verdict();
+    const DetectionVerdict verdict = detector.verdict();
     view_.setMainWindowEnabled(true);
     pumpEvents();
 
-    if (verdict_->ConnectStatus != QStringLiteral("ok")) {
+    if (verdict.ConnectStatus != QStringLiteral("ok")) {
         view_.setCaptionSuffix(texts::kNotConnected);
         pumpEvents();
         view_.showMessage(texts::kConnectFailed);
     } else {
-        view_.showMessage(texts::kConnectOk + verdict_->VodBaud);
-        connectToPort(verdict_->FoundPort.toInt());
+        view_.showMessage(texts::kConnectOk + verdict.VodBaud);
+        connectToPort(verdict.FoundPort.toInt());
     }
     view_.showMainWindow();
 }
 
 void Controller::connectToPort(int portNumber, bool requestVersion) {
     mainPort_.close();
-    mainPort_.OpenPort(portNumber, commands::kMainSettingsBaud, QStringLiteral("8"),
-                       QStringLiteral("2"));
+    mainPort_.OpenPort(portNumber, commands::kMainLine);
     view_.setCaptionSuffix(texts::kConnected);
-    DelayMs(100);
+    DelayMs(commands::kVersionRequestDelayMs);
     if (requestVersion)
         mainPort_.SendHex(commands::kVersionRequest);
 }

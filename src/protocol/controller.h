@@ -8,18 +8,25 @@
 #include <QObject>
 #include <QTimer>
 #include <memory>
-#include <optional>
 
 namespace hb362 {
 
 class ControllerView;
 
-// Where a transfer stopped: 0 the command or system block, 1..7 a page block.
+// How a transfer ended, and where it stopped when it failed.
 struct TransferOutcome {
-    bool ok = false;
-    bool refused = false;        // a code could not be sent; nothing was sent
-    bool announceFailed = false; // the download's "F5 08 " got no 08
-    int failedPage = -1;         // -1 none, 0 command/system block, 1..7 the page
+    enum class Failure {
+        None,        // every block went through
+        Closing,     // the release has begun: nothing was sent
+        Refused,     // a code on `page` (0: a baud text) could not be sent; nothing was sent
+        Announce,    // the download's "F5 08 " got no 08
+        SystemBlock, // the upload's command or the system block got no whole answer or no 88
+        PageBlock,   // the block of `page` got no whole answer or no 88
+    };
+    Failure failure = Failure::None;
+    int page = 0; // for Refused and PageBlock
+
+    bool ok() const { return failure == Failure::None; }
 };
 
 // The conversation with the controller over the main port: connecting, the two
@@ -45,7 +52,6 @@ class Controller : public QObject {
     // Opens the main port on a known port number without a scan. The command-line
     // transfers leave out the version request, whose reply would start an upload.
     void connectToPort(int portNumber, bool requestVersion = true);
-    const std::optional<DetectionVerdict>& lastVerdict() const { return verdict_; }
 
     TransferOutcome ReadAllFromController();
     bool fun上传块(int page);
@@ -76,7 +82,6 @@ class Controller : public QObject {
     SerialLink mainPort_;
     QTimer receiveIdleTimer_;
     std::unique_ptr<Detector> detector_;
-    std::optional<DetectionVerdict> verdict_;
     bool receiveTimerEnabled_ = true;
     bool receiveTimerDue_ = false;
     bool dispatching_ = false;

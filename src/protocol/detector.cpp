@@ -26,10 +26,10 @@ void Detector::finish() {
 
 void Detector::scan(std::optional<int> only) {
     emit logCleared();
-    port_.setSettings(QStringLiteral("9600,n,8,2"));
+    port_.setSettings(kScanLine);
     port_.clearInput();
     port_.clearOutput();
-    port_.setInputBufferSize(1024);
+    port_.setInputBufferSize(SerialLink::kScanBufferBytes);
 
     const int first = only.value_or(kFirstPortNumber);
     const int last = only.value_or(kLastPortNumber);
@@ -60,7 +60,7 @@ bool Detector::botelv自动检测(const QString& baud, int portNumber) {
     emit logAppended(texts::kLogPort + QString::number(portNumber) + texts::kLogBaud + baud +
                      texts::kLogDashes);
     // A port that refuses a rate ends the whole scan without a verdict.
-    if (!port_.setSettings(baud + QStringLiteral(",n,8,2"))) {
+    if (!port_.setSettings(kScanLine.atBaud(baud.toInt()))) {
         cancelled_ = true;
         return false;
     }
@@ -75,7 +75,7 @@ bool Detector::botelv自动检测(const QString& baud, int portNumber) {
         port_.close();
         pumpEvents();
         verdict_.VodBaud = baud;
-        DelayMs(200);
+        DelayMs(commands::kFoundPauseMs);
         return true;
     }
     emit logAppended(texts::kLogNone + QStringLiteral("\r\n"));

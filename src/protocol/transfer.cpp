@@ -17,10 +17,11 @@ QString compactResponse(const ReceiveBuffers& buffers) {
 } // namespace
 
 TransferOutcome Controller::ReadAllFromController() {
-    TransferOutcome outcome;
+    using Failure = TransferOutcome::Failure;
     // Once the release has begun, nothing else goes to the controller.
     if (closing_)
-        return outcome;
+        return {Failure::Closing};
+    TransferOutcome outcome;
     const ReceiveBuffers::RequestWaiting waiting(buffers_);
     view_.SetControlsEnabled(false);
 
@@ -29,7 +30,7 @@ TransferOutcome Controller::ReadAllFromController() {
     fundelay_len(buffers_, commands::kBlockRounds, kBlockDigits);
     const QString r = compactResponse(buffers_);
     if (r.size() != kBlockDigits) {
-        outcome.failedPage = 0;
+        outcome.failure = Failure::SystemBlock;
     } else {
         const SystemBlockContent system = parseSystemBlock(r);
         for (int k = 1; k <= kBaudSlots; ++k)
@@ -40,22 +41,20 @@ TransferOutcome Controller::ReadAllFromController() {
             set_.setKeyboardFlag(*system.keyboardFlag);
         emit transferProgress(1, kTransferSteps);
 
-        outcome.ok = true;
         for (int page = 1; page <= kPages; ++page) {
             if (!fun上传块(page)) {
-                outcome.ok = false;
-                outcome.failedPage = page;
+                outcome = {Failure::PageBlock, page};
                 break;
             }
             emit transferProgress(1 + page, kTransferSteps);
         }
-        if (outcome.ok) {
+        if (outcome.ok()) {
             view_.showUploadedSet();
             pumpEvents();
         }
     }
 
-    view_.showMessage(outcome.ok ? texts::kUploadOk : texts::kUploadFailed);
+    view_.showMessage(outcome.ok() ? texts::kUploadOk : texts::kUploadFailed);
     view_.SetControlsEnabled(true);
     return outcome;
 }
@@ -74,44 +73,40 @@ bool Controller::fun上传块(int page) {
 }
 
 TransferOutcome Controller::WriteAllToController() {
-    TransferOutcome outcome;
+    using Failure = TransferOutcome::Failure;
     if (closing_)
-        return outcome;
+        return {Failure::Closing};
     const ReceiveBuffers::RequestWaiting waiting(buffers_);
     // A code that cannot become a page block refuses the whole download before
     // anything is sent, so the controller never holds half a set because of it.
     // So does a baud text that is none of the seven rates: no baud code tells it.
     if (const auto slot = findUnsendableBaud(set_.values())) {
-        outcome.refused = true;
-        outcome.failedPage = 0;
         view_.showDownloadRefused(UnsendableCode{0, 0, CodeProblem::NotBaudRate, *slot});
-        return outcome;
+        return {Failure::Refused, 0};
     }
     if (const auto unsendable = findUnsendableCode(set_.values())) {
-        outcome.refused = true;
-        outcome.failedPage = unsendable->page;
         view_.showDownloadRefused(*unsendable);
-        return outcome;
+        return {Failure::Refused, unsendable->page};
     }
 
     view_.SetControlsEnabled(false);
 
+    TransferOutcome outcome;
     const QString reply =
         mainPort_.SendAndCollect(commands::kDownloadAnnounce, commands::kShortWaitMs);
-    outcome.failedPage = 0;
-    outcome.announceFailed = !reply.startsWith(commands::kDownloadReady);
-    if (!outcome.announceFailed) {
+    if (!reply.startsWith(commands::kDownloadReady)) {
+        outcome.failure = Failure::Announce;
+    } else {
         buffers_.clearResponse();
         mainPort_.SendHex(buildSystemBlock(set_.values()));
         fundelay(buffers_, commands::kBlockRounds);
-        if (buffers_.ResponseBuffer().startsWith(commands::kBlockTaken)) {
+        if (!buffers_.ResponseBuffer().startsWith(commands::kBlockTaken)) {
+            outcome.failure = Failure::SystemBlock;
+        } else {
             emit transferProgress(1, kTransferSteps);
-            outcome.ok = true;
-            outcome.failedPage = -1;
             for (int page = 1; page <= kPages; ++page) {
                 if (!fun下载块(page).startsWith(commands::kBlockTaken)) {
-                    outcome.ok = false;
-                    outcome.failedPage = page;
+                    outcome = {Failure::PageBlock, page};
                     break;
                 }
                 emit transferProgress(1 + page, kTransferSteps);
@@ -119,7 +114,7 @@ TransferOutcome Controller::WriteAllToController() {
         }
     }
 
-    view_.showMessage(outcome.ok ? texts::kDownloadOk : texts::kDownloadFailed);
+    view_.showMessage(outcome.ok() ? texts::kDownloadOk : texts::kDownloadFailed);
     view_.SetControlsEnabled(true);
     return outcome;
 }

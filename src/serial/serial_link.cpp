@@ -7,67 +7,17 @@
 
 #include <QFileInfo>
 #include <QSerialPort>
-#include <optional>
 
 namespace hb362 {
 
 namespace {
 
-struct LineSettings {
-    qint32 baud = 9600;
-    QSerialPort::Parity parity = QSerialPort::NoParity;
-    QSerialPort::DataBits dataBits = QSerialPort::Data8;
-    QSerialPort::StopBits stopBits = QSerialPort::TwoStop;
-};
-
-// "19200,n,8,2" -> its four parts; nothing for a text the port could not take.
-std::optional<LineSettings> parseSettings(const QString& text) {
-    const QStringList parts = text.split(u',');
-    if (parts.size() != 4)
-        return std::nullopt;
-    LineSettings s;
-    bool ok = false;
-    s.baud = parts[0].trimmed().toInt(&ok);
-    if (!ok || s.baud <= 0)
-        return std::nullopt;
-
-    const QString parity = parts[1].trimmed().toLower();
-    if (parity == u"n")
-        s.parity = QSerialPort::NoParity;
-    else if (parity == u"e")
-        s.parity = QSerialPort::EvenParity;
-    else if (parity == u"o")
-        s.parity = QSerialPort::OddParity;
-    else if (parity == u"m")
-        s.parity = QSerialPort::MarkParity;
-    else if (parity == u"s")
-        s.parity = QSerialPort::SpaceParity;
-    else
-        return std::nullopt;
-
-    const int dataBits = parts[2].trimmed().toInt(&ok);
-    if (!ok || dataBits < 5 || dataBits > 8)
-        return std::nullopt;
-    s.dataBits = static_cast<QSerialPort::DataBits>(dataBits);
-
-    const QString stop = parts[3].trimmed();
-    if (stop == u"1")
-        s.stopBits = QSerialPort::OneStop;
-    else if (stop == u"1.5")
-        s.stopBits = QSerialPort::OneAndHalfStop;
-    else if (stop == u"2")
-        s.stopBits = QSerialPort::TwoStop;
-    else
-        return std::nullopt;
-    return s;
-}
-
 bool applySettings(QSerialPort& port, const LineSettings& s) {
     // Every part is tried, so one refused part does not keep the others back.
     bool ok = port.setBaudRate(s.baud);
-    ok = port.setParity(s.parity) && ok;
-    ok = port.setDataBits(s.dataBits) && ok;
-    ok = port.setStopBits(s.stopBits) && ok;
+    ok = port.setParity(QSerialPort::NoParity) && ok;
+    ok = port.setDataBits(static_cast<QSerialPort::DataBits>(s.dataBits)) && ok;
+    ok = port.setStopBits(s.stopBits == 1 ? QSerialPort::OneStop : QSerialPort::TwoStop) && ok;
     return ok;
 }
 
@@ -92,13 +42,12 @@ void SerialLink::setPortNumber(int portNumber) {
     portNumber_ = portNumber;
 }
 
-bool SerialLink::setSettings(const QString& settings) {
-    const auto parsed = parseSettings(settings);
-    if (!parsed)
+bool SerialLink::setSettings(const LineSettings& settings) {
+    if (!settings.valid())
         return false;
     settings_ = settings;
     if (port_->isOpen())
-        return applySettings(*port_, *parsed);
+        return applySettings(*port_, settings_);
     return true;
 }
 
@@ -135,8 +84,7 @@ bool SerialLink::open() {
 #else
     port_->setPortName(device);
 #endif
-    if (const auto parsed = parseSettings(settings_))
-        applySettings(*port_, *parsed);
+    applySettings(*port_, settings_);
     port_->setReadBufferSize(inputBufferSize_);
     if (port_->open(QIODevice::ReadWrite))
         return true;
@@ -183,15 +131,16 @@ void SerialLink::setInputBufferSize(int bytes) {
         inputBufferSize_ = bytes;
 }
 
-bool SerialLink::OpenPort(int portNumber, const QString& baud, const QString& dataBits,
-                          const QString& stopBits) {
-    setPortNumber(portNumber); // refused while the port is still open; step 9 repeats it
+bool SerialLink::OpenPort(int portNumber, const LineSettings& settings) {
+    // Refused while the port is still open, so the number is set again once it is
+    // closed: the port opened is the one asked for either way.
+    setPortNumber(portNumber);
     close();
-    setSettings(baud + QStringLiteral(",n,") + dataBits + QStringLiteral(",") + stopBits);
+    setSettings(settings);
     // Binary input and a receive threshold of 1 are how this link always works.
     clearInput();
     clearOutput();
-    setInputBufferSize(2048);
+    setInputBufferSize(kOpenPortBufferBytes);
     setPortNumber(portNumber);
     open();
     return true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "line_settings.h"
+
 #include <QObject>
 #include <QString>
 
@@ -20,6 +22,9 @@ class SerialLink : public QObject {
   public:
     enum class Role { Main, Detection };
     static constexpr int kReadLimit = 2000; // bytes taken by one read
+    // Bytes Qt keeps read ahead: for a port opened by OpenPort, and during the scan.
+    static constexpr int kOpenPortBufferBytes = 2048;
+    static constexpr int kScanBufferBytes = 1024;
 
     SerialLink(ReceiveBuffers& buffers, Role role, QObject* parent = nullptr);
     ~SerialLink() override;
@@ -27,10 +32,10 @@ class SerialLink : public QObject {
     // The port component's operations; each fails quietly as the port allows.
     void setPortNumber(int portNumber);
     int portNumber() const { return portNumber_; }
-    // "9600,n,8,2": baud, parity (always n), data bits, stop bits. Takes effect at
-    // once on an open port. False when the text or the port refuses it.
-    bool setSettings(const QString& settings);
-    QString settings() const { return settings_; }
+    // Takes effect at once on an open port. False when the settings are not valid or
+    // the port refuses them.
+    bool setSettings(const LineSettings& settings);
+    const LineSettings& settings() const { return settings_; }
     bool open();
     void close(); // harmless on a closed port
     bool isOpen() const;
@@ -41,8 +46,7 @@ class SerialLink : public QObject {
     void setInputBufferSize(int bytes);
 
     // Configures and opens the port in the fixed order; true always.
-    bool OpenPort(int portNumber, const QString& baud, const QString& dataBits,
-                  const QString& stopBits);
+    bool OpenPort(int portNumber, const LineSettings& settings);
     // Writes a byte text in one write, then lets pending events run; "" does nothing.
     // A failed write (closed port) is ignored.
     void SendHex(const QString& text);
@@ -64,10 +68,10 @@ class SerialLink : public QObject {
     Role role_;
     QSerialPort* port_;
     int portNumber_ = 0;
-    QString settings_ = QStringLiteral("9600,n,8,2");
+    LineSettings settings_ = kScanLine;
     OpenFailure lastOpenFailure_ = OpenFailure::None;
     QString lastOpenError_;
-    int inputBufferSize_ = 2048; // bytes Qt keeps read ahead for this port
+    int inputBufferSize_ = kOpenPortBufferBytes;
 };
 
 } // namespace hb362

@@ -431,9 +431,9 @@ void MainWindow::InitMainWindow() {
 
     picker_->fun鼠标经过(0, 0);
 
-    set_.BaudRates(1) = QStringLiteral("1200");
-    set_.BaudRates(2) = QStringLiteral("9600");
-    set_.BaudRates(3) = QStringLiteral("1200");
+    const ParameterValues start;
+    for (int k = 1; k <= kBaudSlots; ++k)
+        set_.BaudRates(k) = start.baudRates[k - 1];
     for (int j = 0; j <= 3; ++j)
         combos_[j]->setCurrentText(set_.BaudRates(j == 0 ? 1 : j));
     combos_[1]->setEnabled(false);

@@ -18,10 +18,6 @@
 
 namespace hb362 {
 
-namespace {
-constexpr int kKeyboardPage = 4;
-} // namespace
-
 void MainWindow::ShowPage(int page) {
     // First, so that the change handling below stores into the page being shown.
     set_.CurrentPage = page;

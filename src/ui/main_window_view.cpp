@@ -107,7 +107,7 @@ void MainWindow::showDownloadRefused(const UnsendableCode& code) {
 void MainWindow::showInfraredCode(const QString& tail) {
     infrared_->setText(wintexts::kInfraredPrefix + shownText(tail));
     // Into the box last clicked, on the infrared page, while it still has the focus.
-    if (set_.CurrentPage == 7 && currentEntry_ >= 1 && currentEntry_ <= kEntries &&
+    if (set_.CurrentPage == kInfraredPage && currentEntry_ >= 1 && currentEntry_ <= kEntries &&
         isCodeBoxGreen(currentEntry_))
         boxes_[currentEntry_]->setText(tail);
 }

@@ -46,7 +46,7 @@ void closeDuringUpload() {
     });
     MainWindow w(MainWindow::Options{.autoConnect = false});
     w.show();
-    w.controller().mainPort().OpenPort(1, "19200", "8", "2");
+    w.controller().mainPort().OpenPort(1, LineSettings{19200});
     if (!w.controller().mainPort().isOpen())
         _exit(4);
     QTimer::singleShot(400, &w, [&] { w.close(); });

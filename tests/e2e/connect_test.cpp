@@ -76,7 +76,7 @@ class ConnectTest : public QObject {
         QCOMPARE(w.windowTitle(), QStringLiteral("HB362 电脑调试系统V1.0     已连接"));
         QVERIFY(w.controller().mainPort().isOpen());
         QCOMPARE(w.controller().mainPort().portNumber(), 3);
-        QCOMPARE(w.controller().mainPort().settings(), QStringLiteral("19200,n,8,2"));
+        QCOMPARE(w.controller().mainPort().settings().text(), QStringLiteral("19200,n,8,2"));
         QVERIFY(markAtMessage >= 0);
         QVERIFY(sim.waitForLog("RX F5 BB ", 3000) >= markAtMessage);
         QCOMPARE(silent1.countLog("RX F5 BB "), 0);

@@ -76,7 +76,8 @@ TEST_F(Dispatch, IdleTimerWaitsWhileDisabledAndFiresOnceEnabled) {
 TEST_F(Dispatch, DownloadRefusesAnUnsendableCodeBeforeSendingAnything) {
     set.ProtocolCodes(12, 3) = "01 0G";
     const TransferOutcome outcome = controller.WriteAllToController();
-    EXPECT_TRUE(outcome.refused);
+    EXPECT_EQ(outcome.failure, TransferOutcome::Failure::Refused);
+    EXPECT_EQ(outcome.page, 3);
     ASSERT_TRUE(view.refused);
     EXPECT_EQ(view.refused->page, 3);
     EXPECT_EQ(view.refused->entry, 12);

@@ -69,7 +69,7 @@ class Transfer : public ::testing::Test {
         ASSERT_TRUE(sim.start(options));
         ASSERT_TRUE(dir.setPort(1, sim.device()));
         // The main port as the connect sequence leaves it, without the version request.
-        controller.mainPort().OpenPort(1, "19200", "8", "2");
+        controller.mainPort().OpenPort(1, LineSettings{19200});
         ASSERT_TRUE(controller.mainPort().isOpen());
     }
 
@@ -83,7 +83,7 @@ class Transfer : public ::testing::Test {
 TEST_F(Transfer, UploadTakesTheWholeSetAndShowsPageOne) {
     startSim();
     const TransferOutcome outcome = controller.ReadAllFromController();
-    EXPECT_TRUE(outcome.ok);
+    EXPECT_TRUE(outcome.ok());
     EXPECT_EQ(set.values(), controllerSet());
     EXPECT_EQ(view.events, (QStringList{"lock 1", "page 1", "message 上传成功", "lock 0"}));
 }
@@ -110,7 +110,7 @@ TEST_F(Transfer, DownloadSendsExactlyTheBlocksOfTheSet) {
     const int from = sim.mark();
 
     const TransferOutcome outcome = controller.WriteAllToController();
-    EXPECT_TRUE(outcome.ok);
+    EXPECT_TRUE(outcome.ok());
     EXPECT_EQ(view.events, (QStringList{"lock 1", "message 下载成功！", "lock 0"}));
     EXPECT_EQ(set.values(), before) << "a download never changes the set on the PC";
 
@@ -140,7 +140,7 @@ TEST_F(Transfer, FailedUploadsLeaveWhatTheyHadNotReached) {
         ParameterSet local;
         FakeView localView;
         Controller other(local, localView);
-        other.mainPort().OpenPort(1, "19200", "8", "2");
+        other.mainPort().OpenPort(1, LineSettings{19200});
         ASSERT_TRUE(other.mainPort().isOpen());
         for (int page = 1; page <= kPages; ++page)
             local.ProtocolCodes(7, page) = "old";
@@ -149,8 +149,13 @@ TEST_F(Transfer, FailedUploadsLeaveWhatTheyHadNotReached) {
 
         const TransferOutcome outcome = other.ReadAllFromController();
         const std::string name = c.misbehaviour.toStdString();
-        EXPECT_FALSE(outcome.ok) << name;
-        EXPECT_EQ(outcome.failedPage, c.failedPage) << name;
+        EXPECT_FALSE(outcome.ok()) << name;
+        if (c.failedPage == 0) {
+            EXPECT_EQ(outcome.failure, TransferOutcome::Failure::SystemBlock) << name;
+        } else {
+            EXPECT_EQ(outcome.failure, TransferOutcome::Failure::PageBlock) << name;
+            EXPECT_EQ(outcome.page, c.failedPage) << name;
+        }
         EXPECT_EQ(localView.messages, QStringList{"上传失败"}) << name;
         EXPECT_FALSE(localView.events.contains("page 1")) << name;
         const bool systemTaken = c.failedPage > 0;
@@ -168,12 +173,17 @@ TEST_F(Transfer, FailedUploadsLeaveWhatTheyHadNotReached) {
 }
 
 TEST_F(Transfer, FailedDownloadsStopSendingAtTheFirstBadAnswer) {
+    using Failure = TransferOutcome::Failure;
     struct Case {
         QString misbehaviour;
         int blocksSent; // system block and pages after "F5 08 "
+        Failure failure;
+        int page;
     };
-    const std::vector<Case> cases{
-        {"nak-announce", 0}, {"nak-block 0", 1}, {"nak-block 3", 4}, {"silent", 0}};
+    const std::vector<Case> cases{{"nak-announce", 0, Failure::Announce, 0},
+                                  {"nak-block 0", 1, Failure::SystemBlock, 0},
+                                  {"nak-block 3", 4, Failure::PageBlock, 3},
+                                  {"silent", 0, Failure::Announce, 0}};
     startSim();
     for (const Case& c : cases) {
         ASSERT_TRUE(sim.command("normal"));
@@ -182,7 +192,8 @@ TEST_F(Transfer, FailedDownloadsStopSendingAtTheFirstBadAnswer) {
         const int from = sim.mark();
         const TransferOutcome outcome = controller.WriteAllToController();
         const std::string name = c.misbehaviour.toStdString();
-        EXPECT_FALSE(outcome.ok) << name;
+        EXPECT_EQ(outcome.failure, c.failure) << name;
+        EXPECT_EQ(outcome.page, c.page) << name;
         EXPECT_EQ(view.messages, QStringList{"下载失败"}) << name;
         EXPECT_EQ(received(sim, from).size(), 3 * (2 + 496 * c.blocksSent)) << name;
     }
@@ -193,7 +204,8 @@ TEST_F(Transfer, RefusedDownloadSendsNothing) {
     set.ProtocolCodes(9, 6) = "0x12";
     const int from = sim.mark();
     const TransferOutcome outcome = controller.WriteAllToController();
-    EXPECT_TRUE(outcome.refused);
+    EXPECT_EQ(outcome.failure, TransferOutcome::Failure::Refused);
+    EXPECT_EQ(outcome.page, 6);
     ASSERT_TRUE(view.refused);
     EXPECT_EQ(view.refused->page, 6);
     EXPECT_EQ(view.refused->entry, 9);

@@ -32,8 +32,8 @@ class LinkTest : public ::testing::Test {
         ASSERT_TRUE(dir.setPort(1, sim.device()));
     }
     // The main port as the connect sequence opens it.
-    void openMain(SerialLink& link, const QString& baud = QStringLiteral("19200")) {
-        EXPECT_TRUE(link.OpenPort(1, baud, "8", "2"));
+    void openMain(SerialLink& link, int baud = 19200) {
+        EXPECT_TRUE(link.OpenPort(1, LineSettings{baud}));
         ASSERT_TRUE(link.isOpen()) << link.lastOpenError().toStdString();
     }
 
@@ -46,7 +46,7 @@ TEST_F(LinkTest, ProbeIsAnsweredOnlyAtTheSimulatorsRate) {
     startSim({"--probe-extra", "01 02"});
     SerialLink link(buffers, SerialLink::Role::Detection);
     link.setPortNumber(1);
-    ASSERT_TRUE(link.setSettings("4800,n,8,2"));
+    ASSERT_TRUE(link.setSettings(LineSettings{4800}));
     ASSERT_TRUE(link.open());
 
     QElapsedTimer t;
@@ -56,7 +56,7 @@ TEST_F(LinkTest, ProbeIsAnsweredOnlyAtTheSimulatorsRate) {
     EXPECT_GE(sim.waitForLog("probe at 4800 not answered"), 0);
 
     // The new rate applies to the open port at once.
-    ASSERT_TRUE(link.setSettings("9600,n,8,2"));
+    ASSERT_TRUE(link.setSettings(LineSettings{9600}));
     EXPECT_EQ(link.SendAndCollect(commands::kProbe, 300), "66 01 02 ");
     EXPECT_EQ(buffers.ResponseBuffer(), "") << "SendAndCollect leaves the text empty";
 }
@@ -130,7 +130,7 @@ TEST_F(LinkTest, LengthWaitStopsAtAWholeBlockAndNotAtOneByteLess) {
 TEST_F(LinkTest, TricklesUnder30msApartMakeTheIdleTimerFireOnce) {
     startSim({"--pace"});
     SerialLink link(buffers, SerialLink::Role::Main);
-    openMain(link, "1200"); // about 9 ms a byte
+    openMain(link, 1200); // about 9 ms a byte
     QTimer idle;
     idle.setSingleShot(true);
     idle.setInterval(30);
@@ -206,7 +206,7 @@ TEST_F(LinkTest, OpenFailuresSayWhy) {
     }
 
     // The connect sequence's open reports nothing: true, and the port stays closed.
-    EXPECT_TRUE(second.OpenPort(4, "19200", "8", "2"));
+    EXPECT_TRUE(second.OpenPort(4, LineSettings{19200}));
     EXPECT_FALSE(second.isOpen());
     QElapsedTimer t;
     t.start();
@@ -221,15 +221,16 @@ TEST_F(LinkTest, OpenFailuresSayWhy) {
     EXPECT_EQ(second.lastOpenFailure(), OpenFailure::None);
 }
 
-TEST_F(LinkTest, SettingsTextsThePortRefuses) {
+TEST_F(LinkTest, SettingsThePortRefuses) {
     startSim();
     SerialLink link(buffers, SerialLink::Role::Main);
-    for (const char* bad : {"", "19200", "19200,n,8", "fast,n,8,2", "19200,x,8,2", "19200,n,9,2",
-                            "19200,n,8,3", "0,n,8,2"})
-        EXPECT_FALSE(link.setSettings(bad)) << bad;
-    EXPECT_EQ(link.settings(), "9600,n,8,2");
-    EXPECT_TRUE(link.setSettings("57600,n,8,1"));
-    EXPECT_EQ(link.settings(), "57600,n,8,1");
+    const LineSettings bad[] = {{0, 8, 2},     {-9600, 8, 2}, {19200, 4, 2},
+                                {19200, 9, 2}, {19200, 8, 0}, {19200, 8, 3}};
+    for (const LineSettings& settings : bad)
+        EXPECT_FALSE(link.setSettings(settings)) << settings.text().toStdString();
+    EXPECT_EQ(link.settings().text(), "9600,n,8,2");
+    EXPECT_TRUE(link.setSettings(LineSettings{57600, 8, 1}));
+    EXPECT_EQ(link.settings().text(), "57600,n,8,1");
 }
 
 TEST_F(LinkTest, ABigBurstArrivesWholeAndInOrder) {

@@ -45,7 +45,7 @@ class SimTest : public ::testing::Test {
         ASSERT_TRUE(dir.isValid());
         ASSERT_TRUE(sim.start(options));
         ASSERT_TRUE(dir.setPort(1, sim.device()));
-        ASSERT_TRUE(link.OpenPort(1, "19200", "8", "2"));
+        ASSERT_TRUE(link.OpenPort(1, LineSettings{19200}));
         ASSERT_TRUE(link.isOpen());
     }
     // Sends and waits for `digits` digits (or the 1000 rounds).
