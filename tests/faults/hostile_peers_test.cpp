@@ -276,7 +276,7 @@ class HostilePeersTest : public QObject {
         for (const int held : {1, 2}) {
             ReceiveBuffers buffers;
             SerialLink port(buffers, SerialLink::Role::Main);
-            port.OpenPort(held, QStringLiteral("19200"), QStringLiteral("8"), QStringLiteral("2"));
+            port.OpenPort(held, LineSettings{19200});
             QVERIFY(port.isOpen());
             const int other = 3 - held;
             const test::CliResult run = test::runCli(
