@@ -17,36 +17,10 @@ cli=$build/src/cli/hb362-cli
 sim=$build/tools/hb362-sim/hb362-sim
 window=$build/src/app/hb362
 
-work=$(mktemp -d /tmp/hb362-bench.XXXXXX)
-pids=()
-cleanup() {
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source=bench/sims.sh
+source "$root/bench/sims.sh"
 
 c++ -std=c++20 -O2 -Wall -Wextra -o "$work/press_return" "$root/bench/press_return.cpp" -ldl
-
-# Every simulator reads its commands from one FIFO that this script holds open, so
-# none sees the end of its input early; they all end with the script.
-mkfifo "$work/stdin"
-exec 3<>"$work/stdin"
-
-# start_sim NAME OPTIONS...: starts hb362-sim logging to NAME.log; sets $device.
-start_sim() {
-    local name=$1
-    shift
-    "$sim" --log "$work/$name.log" "$@" <"$work/stdin" >"$work/$name.out" 2>&1 &
-    pids+=($!)
-    for _ in $(seq 200); do
-        device=$(head -n1 "$work/$name.out" 2>/dev/null || true)
-        [ -n "$device" ] && return 0
-        sleep 0.05
-    done
-    echo "hb362-sim did not start" >&2
-    exit 1
-}
 
 # wait_log NAME TEXT SECONDS: until the simulator's log holds TEXT.
 wait_log() {
@@ -126,7 +100,7 @@ scan() { # scan N: ports 1..N are silent simulators; N = 0 lists one port that i
         : >"$dir/name.n"
         for n in $(seq "$1"); do printf 'COM%d=%s\r\n' "$n" "${silent[$((n - 1))]}" >>"$dir/name.n"; done
     fi
-    timed "$dir" "$cli" detect
+    timed "$dir" "$cli" detect --sequential
 }
 scan 0
 scan0_wall=$wall scan0_cpu=$cpu
@@ -188,7 +162,8 @@ echo "(2) From F5 08 to the release; the simulator takes the program's bytes at 
 echo "    line rate. The measured time includes the fixed 100 ms wait for the answer"
 echo "    to F5 08, which the line time does not."
 echo "(3) From bench/serial_bench.sh: CPU used by the process during one idle 1 s wait."
-echo "(4) Floor: 0.3 s per probe, seven probes per port that opens; the scan's whole"
-echo "    hb362-cli run, wall time."
+echo "(4) The scan one port after another (detect --sequential, as the window scans)."
+echo "    Floor: 0.3 s per probe, seven probes per port that opens; the scan's whole"
+echo "    hb362-cli run, wall time. bench/scan_bench.sh measures the scan at once."
 echo "(5) VmHWM of the window program under Xvfb, after the upload that follows the"
 echo "    connection; ended with SIGTERM."

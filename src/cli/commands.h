@@ -2,6 +2,8 @@
 
 #include "options.h"
 
+#include "params/parameter_values.h"
+
 namespace hb362 {
 struct TransferOutcome;
 }
@@ -13,8 +15,15 @@ int runDetect(const Options& options);
 int runUpload(const Options& options);
 int runDownload(const Options& options);
 int runMonitor(const Options& options);
+int runShow(const Options& options);
+int runDiff(const Options& options);
+int runConvert(const Options& options);
 
 int runCommand(const Options& options);
+
+// Reads the controller's whole set into values (scanning, or on --port N) and sends
+// the release. Returns kExitDone or the status to end with (the reason is printed).
+int uploadFromController(const Options& options, ParameterValues& values);
 
 // How a failed transfer step is told: "page 3 (中控串口到VOD)" or the system block.
 QString blockName(const TransferOutcome& outcome);

@@ -8,8 +8,10 @@
 
 namespace hb362::cli {
 
-std::optional<FoundController> scanForController(ReceiveBuffers& buffers, std::optional<int> only) {
+std::optional<FoundController> scanForController(ReceiveBuffers& buffers, std::optional<int> only,
+                                                 bool sequential) {
     Detector detector(buffers);
+    detector.setAllAtOnce(!sequential);
     std::optional<FoundController> found;
     {
         ScanLog log(detector);
@@ -27,12 +29,14 @@ std::optional<FoundController> scanForController(ReceiveBuffers& buffers, std::o
     return found;
 }
 
-int connectController(Controller& controller, std::optional<int> port, bool requestVersion) {
+int connectController(Controller& controller, const Options& options, bool requestVersion) {
+    std::optional<int> port = options.port;
     // A version reply, asked for or not, is shown at most: the command line reads the
     // controller's set only when told to.
     controller.setUploadOnVersionReply(false);
     if (!port) {
-        const auto found = scanForController(controller.buffers());
+        const auto found =
+            scanForController(controller.buffers(), std::nullopt, options.sequential);
         if (!found)
             return kExitNoController;
         printMessage(QStringLiteral("controller on %1, answering at %2 baud")

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "options.h"
+
 #include <QString>
 #include <optional>
 
@@ -17,13 +19,13 @@ struct FoundController {
 };
 
 // The window's scan with its log on standard error: ports 1 to 20 at seven rates,
-// or only port `only` at the seven rates.
-std::optional<FoundController> scanForController(ReceiveBuffers& buffers,
-                                                 std::optional<int> only = std::nullopt);
+// all at once unless `sequential`, or only port `only` at the seven rates.
+std::optional<FoundController> scanForController(ReceiveBuffers& buffers, std::optional<int> only,
+                                                 bool sequential);
 
-// Opens the main port at 19200 on port `port`, or on the port a scan finds, and
-// sends the version request when asked. Returns kExitDone or the exit status to end
-// with (the reason is already printed).
-int connectController(Controller& controller, std::optional<int> port, bool requestVersion);
+// Opens the main port at 19200 on the port of --port N, or on the port a scan
+// finds, and sends the version request when asked. Returns kExitDone or the exit
+// status to end with (the reason is already printed).
+int connectController(Controller& controller, const Options& options, bool requestVersion);
 
 } // namespace hb362::cli

@@ -10,7 +10,7 @@ namespace hb362::cli {
 
 int runDetect(const Options& options) {
     ReceiveBuffers buffers;
-    const auto found = scanForController(buffers, options.port);
+    const auto found = scanForController(buffers, options.port, options.sequential);
     if (!found)
         return kExitNoController;
     printResult(QStringLiteral("port=%1 baud=%2 device=%3")

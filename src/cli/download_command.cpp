@@ -2,56 +2,20 @@
 #include "connect.h"
 #include "console.h"
 #include "exit_codes.h"
+#include "set_files.h"
 #include "verify.h"
 
 #include "params/blocks.h"
 #include "params/code_text.h"
-#include "params/file_access.h"
 #include "params/parameter_file.h"
 #include "params/parameter_set.h"
+#include "params/set_labels.h"
 #include "params/settings_file.h"
 #include "protocol/controller.h"
 
 namespace hb362::cli {
 
 namespace {
-
-// Reads the file as the window's "读取电脑文件" does, onto the start values.
-std::optional<ParameterValues> readFile(const QString& path) {
-    ParameterValues values;
-    QList<int> skipped;
-    switch (loadParameterFile(path, values, &skipped)) {
-    case LoadStatus::Ok:
-        // The window takes such a file silently; here each line that gave nothing is
-        // named, so that what goes to the controller is no surprise.
-        for (const int line : skipped)
-            printMessage(
-                QStringLiteral("warning: %1 line %2 was skipped: %3")
-                    .arg(path)
-                    .arg(line)
-                    .arg(line <= 6 ? QStringLiteral("a flag line must end in 0, 1 or 2; "
-                                                    "the flag stays %1")
-                                         .arg(line == 5 ? values.serialFlag : values.keyboardFlag)
-                                   : QStringLiteral("a code line needs its 5-character "
-                                                    "label; the entry stays empty")));
-        return values;
-    case LoadStatus::FormatError:
-        printMessage(QStringLiteral("文件格式错误！ %1 does not begin with \"%2\"")
-                         .arg(path, kParameterFileHeader));
-        break;
-    case LoadStatus::ReadFailed:
-        if (const PathKind kind = pathKind(path);
-            kind != PathKind::Missing && kind != PathKind::RegularFile)
-            printMessage(QStringLiteral("读取失败 %1 is %2, not a regular file")
-                             .arg(path, pathKindWords(kind)));
-        else
-            printMessage(QStringLiteral("读取失败 %1 cannot be read, is too short or has a line "
-                                        "too long")
-                             .arg(path));
-        break;
-    }
-    return std::nullopt;
-}
 
 // The download's refusal, checked for every field so that one run names them all.
 bool allCodesSendable(const ParameterValues& values) {
@@ -107,7 +71,7 @@ int verifyStored(Controller& controller, const ParameterValues& sent) {
     // Field by field against what the file says, not against what the blocks could
     // carry of it: a code the controller cannot hold as written is a difference.
     const QList<Difference> found =
-        differences(sent, controller.parameters().values(), entryNames(kSettingsFile));
+        differences(sent, controller.parameters().values(), storedEntryNames(kSettingsFile));
     for (const Difference& d : found)
         printResult(
             QStringLiteral("%1: file \"%2\" controller \"%3\"").arg(d.where, d.expected, d.actual));
@@ -126,7 +90,7 @@ int runDownload(const Options& options) {
         printMessage(QStringLiteral("download needs the name of a parameter file, not \"\""));
         return kExitBadUsage;
     }
-    const auto values = readFile(options.file);
+    const auto values = readSetFile(options.file);
     if (!values)
         return kExitBadUsage;
     if (!allCodesSendable(*values))
@@ -137,7 +101,7 @@ int runDownload(const Options& options) {
     ConsoleView view;
     Controller controller(set, view);
     view.attach(controller);
-    if (const int status = connectController(controller, options.port, false))
+    if (const int status = connectController(controller, options, false))
         return status;
 
     TransferOutcome outcome;

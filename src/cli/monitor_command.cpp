@@ -18,7 +18,7 @@ int runMonitor(const Options& options) {
     Controller controller(set, view);
     view.attach(controller);
 
-    if (const int status = connectController(controller, options.port, true))
+    if (const int status = connectController(controller, options, true))
         return status;
     // Caught only from here on: Ctrl-C during a long scan simply ends the program.
     StopSignals stop;

@@ -1,6 +1,7 @@
 #include "options.h"
 
 #include "serial/port_table.h"
+#include "set_files.h"
 
 #include <QCommandLineParser>
 
@@ -17,6 +18,12 @@ std::optional<Command> commandNamed(const QString& word) {
         return Command::Download;
     if (word == u"monitor")
         return Command::Monitor;
+    if (word == u"show")
+        return Command::Show;
+    if (word == u"diff")
+        return Command::Diff;
+    if (word == u"convert")
+        return Command::Convert;
     return std::nullopt;
 }
 
@@ -73,7 +80,9 @@ ParsedOptions parseOptions(const QStringList& arguments) {
     const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")}, QString(),
                                     QStringLiteral("FILE"));
     const QCommandLineOption verify(QStringLiteral("verify"), QString());
-    parser.addOptions({help, port, output, verify});
+    const QCommandLineOption format(QStringLiteral("format"), QString(), QStringLiteral("FORMAT"));
+    const QCommandLineOption sequential(QStringLiteral("sequential"), QString());
+    parser.addOptions({help, port, output, verify, format, sequential});
     // The parser expects the program's name first.
     if (!parser.parse(QStringList(QStringLiteral("hb362-cli")) + arguments))
         return fail(parseError(parser, arguments));
@@ -96,6 +105,13 @@ ParsedOptions parseOptions(const QStringList& arguments) {
                             .arg(typedOption(arguments, QStringLiteral("output"))));
     }
     o.verify = parser.isSet(verify);
+    o.sequential = parser.isSet(sequential);
+    if (parser.isSet(format)) {
+        const QString text = parser.value(format);
+        if (text != u"json" && text != u"text")
+            return fail(QStringLiteral("--format takes json or text, not \"%1\"").arg(text));
+        o.json = text == u"json";
+    }
 
     if (o.help)
         return parsed;
@@ -112,6 +128,12 @@ ParsedOptions parseOptions(const QStringList& arguments) {
         return fail(QStringLiteral("--verify belongs to download"));
     if (outputGiven && o.command != Command::Upload)
         return fail(QStringLiteral("-o belongs to upload"));
+    if (parser.isSet(format) && o.command != Command::Show)
+        return fail(QStringLiteral("--format belongs to show"));
+    const bool talksToController = o.command != Command::Show && o.command != Command::Convert;
+    if (!talksToController && (o.port || o.sequential))
+        return fail(QStringLiteral("%1 belongs to the commands that talk to the controller")
+                        .arg(o.port ? QStringLiteral("--port") : QStringLiteral("--sequential")));
 
     switch (o.command) {
     case Command::Upload:
@@ -122,6 +144,32 @@ ParsedOptions parseOptions(const QStringList& arguments) {
         if (positional.isEmpty())
             return fail(QStringLiteral("download needs the parameter file to write"));
         o.file = positional.takeFirst();
+        break;
+    case Command::Show:
+        if (positional.isEmpty())
+            return fail(QStringLiteral("show needs the file to show"));
+        o.file = positional.takeFirst();
+        break;
+    case Command::Diff:
+    case Command::Convert:
+        if (positional.size() < 2)
+            return fail(o.command == Command::Diff
+                            ? QStringLiteral("diff needs two sets: files or the word controller")
+                            : QStringLiteral("convert needs the file to read and the file to "
+                                             "write"));
+        o.file = positional.takeFirst();
+        o.second = positional.takeFirst();
+        if (o.command == Command::Convert) {
+            for (const QString& name : {o.file, o.second}) {
+                if (!formatOfName(name))
+                    return fail(QStringLiteral("convert tells the form by the extension (.HB362, "
+                                               ".json or .csv), and \"%1\" has none of them")
+                                    .arg(name));
+            }
+        }
+        if (o.command == Command::Diff && o.file == u"controller" && o.second == u"controller")
+            return fail(QStringLiteral("diff compares the controller with a file, not with "
+                                       "itself"));
         break;
     default:
         break;
@@ -140,9 +188,12 @@ the same scan, transfers and messages as the HB362 PC debugging tool.
 Commands:
   detect                 Scan ports 1 to 20 at 1200 ... 57600 baud with the probe and
                          print where the controller answered, as
-                         "port=N baud=RATE device=PATH". Each try is logged on
-                         standard error; a port that cannot be opened is named with
-                         the reason. With --port N only port N is scanned.
+                         "port=N baud=RATE device=PATH". All ports that open are
+                         probed at once; the lowest-numbered port that answers wins,
+                         as in a scan one port after another. Each try is logged on
+                         standard error, port by port in order; a port that cannot be
+                         opened is named with the reason. With --port N only port N
+                         is scanned.
   upload -o FILE         Read the controller's whole parameter set (system block and
                          seven pages) and write it to FILE as a parameter file
                          (*.HB362, GBK, CR LF), byte for byte what the window's
@@ -164,12 +215,33 @@ Commands:
                            12:34:57.300 version V1.0
                          until interrupted (Ctrl-C or SIGTERM) or standard output
                          is closed.
+  show FILE [--format json]
+                         Print the whole set of FILE for a person: the three baud
+                         rates, the two flags, then every page with every entry's
+                         number, name (from "name.n", else the window's caption) and
+                         code in quotes; on page 4 also the key a code stands for.
+                         --format json prints the same as one JSON object (UTF-8).
+  diff A B               Compare two sets; A and B are files or the word controller
+                         (the set is then read from the controller, after a scan or
+                         on --port N). One line per differing field on standard
+                         output; exit status 0 when equal, 1 when they differ.
+  convert IN OUT         Convert between a parameter file (.HB362), JSON (.json, the
+                         form of show --format json) and CSV (.csv, UTF-8 with a
+                         byte-order mark, columns page, entry, name, code). Every text
+                         is kept exactly, so a file converted and converted back is
+                         the same file. Nothing is written when IN is refused.
+
+FILE, A, B and IN are read by their extension: .json and .csv as above, any other
+name as a parameter file with the window's rules.
 
 Options:
   --port N               Use port N (1 to 20) without scanning; the main port is then
                          opened at 19200 baud, 8 data bits, no parity, 2 stop bits.
   -o, --output FILE      The parameter file upload writes.
   --verify               After download, read the set back and compare.
+  --format json|text     How show prints the set (text unless told).
+  --sequential           Scan the ports one after another, as the window does,
+                         instead of all ports at once (same result, slower).
   -h, --help             Show this text.
 
 Port numbers: on Linux, when "name.n" in the working directory holds keys COM1 to

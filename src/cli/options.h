@@ -6,13 +6,16 @@
 
 namespace hb362::cli {
 
-enum class Command { None, Detect, Upload, Download, Monitor };
+enum class Command { None, Detect, Upload, Download, Monitor, Show, Diff, Convert };
 
 struct Options {
     Command command = Command::None;
     std::optional<int> port; // --port N: skip the scan
-    QString file;            // upload: -o FILE; download: FILE
+    QString file;            // upload: -o FILE; download, show: FILE; diff: A; convert: IN
+    QString second;          // diff: B; convert: OUT
     bool verify = false;     // download --verify
+    bool json = false;       // show --format json
+    bool sequential = false; // --sequential: one port after another, as the window scans
     bool help = false;
 };
 

@@ -17,6 +17,12 @@ int runCommand(const Options& options) {
         return runDownload(options);
     case Command::Monitor:
         return runMonitor(options);
+    case Command::Show:
+        return runShow(options);
+    case Command::Diff:
+        return runDiff(options);
+    case Command::Convert:
+        return runConvert(options);
     case Command::None:
         break;
     }

@@ -29,14 +29,6 @@ QString codeDigits(const QString& code) {
 
 } // namespace
 
-std::array<QString, kEntries> entryNames(const QString& settingsPath) {
-    std::array<QString, kEntries> names;
-    for (int entry = 1; entry <= kEntries; ++entry)
-        names[entry - 1] =
-            ReadSetting(settingsPath, QStringLiteral("name") + PadZero(QString::number(entry), 2));
-    return names;
-}
-
 QList<Difference> differences(const ParameterValues& expected, const ParameterValues& actual,
                               const std::array<QString, kEntries>& names) {
     QList<Difference> found;

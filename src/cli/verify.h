@@ -20,9 +20,6 @@ struct Difference {
     QString actual;   // as it was read back
 };
 
-// The names of entries 1..55 in a settings file ("" where none is given).
-std::array<QString, kEntries> entryNames(const QString& settingsPath);
-
 // Every field in which actual differs from expected, system block first, then
 // page by page and entry by entry. Codes count as equal when they hold the same
 // digits, whatever their blanks and letter case ("0a0b" and "0A 0B "); an entry with a

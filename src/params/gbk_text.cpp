@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QIODevice>
 #include <QSaveFile>
+#include <QStringDecoder>
 
 namespace hb362 {
 
@@ -60,6 +61,26 @@ QList<QByteArray> readLines(QIODevice& device, qsizetype maxLines, qint64 maxByt
                     (lines.size() == maxLines && splitLines(data, maxLines + 1).size() > maxLines);
     }
     return lines;
+}
+
+int decodeUtf8(const QByteArray& bytes, QString& text) {
+    text.clear();
+    // Line by line: a line feed byte never occurs inside a UTF-8 sequence, so each
+    // line decodes on its own and the first bad one is the one to name.
+    int line = 1;
+    for (qsizetype from = 0; from <= bytes.size(); ++line) {
+        qsizetype end = bytes.indexOf('\n', from);
+        if (end < 0)
+            end = bytes.size();
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        text += decoder.decode(QByteArrayView(bytes).sliced(from, end - from));
+        if (decoder.hasError())
+            return line;
+        if (end < bytes.size())
+            text += u'\n';
+        from = end + 1;
+    }
+    return 0;
 }
 
 namespace {

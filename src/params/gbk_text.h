@@ -28,6 +28,10 @@ QList<QByteArray> splitLines(const QByteArray& bytes, qsizetype maxLines = -1);
 QList<QByteArray> readLines(QIODevice& device, qsizetype maxLines, qint64 maxBytes = -1,
                             bool* complete = nullptr);
 
+// Decodes UTF-8 strictly into text. Returns 0, or the number of the first line
+// (from 1) that holds bytes which are not UTF-8; text is then incomplete.
+int decodeUtf8(const QByteArray& bytes, QString& text);
+
 // Writes bytes to path through a temporary file that replaces the old one only when
 // everything was written; on failure the old file is untouched and error says why.
 // A path that names anything but a regular file is refused and left as it is. When

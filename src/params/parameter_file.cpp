@@ -3,6 +3,7 @@
 #include "code_text.h"
 #include "file_access.h"
 #include "gbk_text.h"
+#include "set_labels.h"
 
 #include <QFile>
 #include <QStringList>
@@ -46,8 +47,8 @@ QString composeParameterFile(const ParameterValues& values) {
     lines << kParameterFileHeader;
     for (int k = 1; k <= kBaudSlots; ++k)
         lines << QStringLiteral("波特率%1=").arg(k) + values.baudRates[k - 1];
-    lines << QStringLiteral("中控串口到VOD=") + QString::number(values.serialFlag);
-    lines << QStringLiteral("中控键盘到VOD=") + QString::number(values.keyboardFlag);
+    for (int flag = 1; flag <= kFlagCount; ++flag)
+        lines << flagCaption(flag) + QLatin1Char('=') + QString::number(flagValue(values, flag));
     for (int i = 0; i < 5; ++i)
         lines << QStringLiteral("预留");
     for (int page = 1; page <= kPages; ++page) {

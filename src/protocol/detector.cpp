@@ -2,9 +2,13 @@
 
 #include "commands.h"
 #include "params/code_text.h"
+#include "port_probe.h"
 #include "protocol_texts.h"
 #include "serial/port_table.h"
 #include "serial/waits.h"
+
+#include <memory>
+#include <vector>
 
 namespace hb362 {
 
@@ -14,6 +18,8 @@ Detector::Detector(ReceiveBuffers& buffers, QObject* parent)
 void Detector::cancel() {
     cancelled_ = true;
     port_.close();
+    if (allAtOnceLoop_)
+        allAtOnceLoop_->quit();
     finish();
 }
 
@@ -25,6 +31,10 @@ void Detector::finish() {
 }
 
 void Detector::scan(std::optional<int> only) {
+    if (allAtOnce_ && !only) {
+        scanAllAtOnce();
+        return;
+    }
     emit logCleared();
     port_.setSettings(kScanLine);
     port_.clearInput();
@@ -53,6 +63,113 @@ void Detector::scan(std::optional<int> only) {
     port_.close();
     if (!cancelled_)
         verdict_.ConnectStatus = QStringLiteral("false");
+    finish();
+}
+
+void Detector::scanAllAtOnce() {
+    emit logCleared();
+    // Every port number in order: a probe for each port that opened, nothing for
+    // one that did not (its failure is told in its place in the order).
+    struct Slot {
+        int portNumber;
+        std::unique_ptr<PortProbe> probe;
+        OpenFailure why = OpenFailure::None;
+        QString error;
+        qsizetype logged = 0; // pieces of its log passed on
+    };
+    std::vector<Slot> ports;
+    for (int p = kFirstPortNumber; p <= kLastPortNumber && !cancelled_; ++p) {
+        auto probe = std::make_unique<PortProbe>(p);
+        if (probe->open()) {
+            ports.push_back({p, std::move(probe), OpenFailure::None, QString(), 0});
+        } else {
+            ports.push_back(
+                {p, nullptr, probe->link().lastOpenFailure(), probe->link().lastOpenError(), 0});
+        }
+    }
+
+    QEventLoop loop;
+    allAtOnceLoop_ = &loop;
+    std::size_t head = 0; // the first port whose log is not yet all passed on
+    const PortProbe* winner = nullptr;
+    bool failed = false;
+    bool passing = false;
+    bool again = false;
+    // Passes on the log in port order and decides once the ports before an answer
+    // (or a failure) have all finished. Sending inside a probe lets events run, so
+    // this can be reached again while it runs; the outer call then goes round again.
+    auto passOn = [&] {
+        if (passing) {
+            again = true;
+            return;
+        }
+        passing = true;
+        do {
+            again = false;
+            while (head < ports.size() && !winner && !failed && !cancelled_) {
+                Slot& slot = ports[head];
+                if (!slot.probe) {
+                    emit portSkipped(slot.portNumber, slot.why, slot.error);
+                    ++head;
+                    continue;
+                }
+                const QStringList& log = slot.probe->log();
+                while (slot.logged < log.size())
+                    emit logAppended(log[slot.logged++]);
+                if (!slot.probe->done())
+                    break;
+                if (slot.probe->state() == PortProbe::State::Answered)
+                    winner = slot.probe.get();
+                else if (slot.probe->state() == PortProbe::State::Failed)
+                    failed = true;
+                else
+                    ++head;
+            }
+            // A port after one that answered or failed can no longer count.
+            for (std::size_t i = head + 1; i < ports.size(); ++i) {
+                const Slot& slot = ports[i];
+                if (!slot.probe)
+                    continue;
+                if (slot.probe->state() == PortProbe::State::Answered ||
+                    slot.probe->state() == PortProbe::State::Failed) {
+                    for (std::size_t j = i + 1; j < ports.size(); ++j) {
+                        if (ports[j].probe)
+                            ports[j].probe->stop();
+                    }
+                    break;
+                }
+            }
+        } while (again);
+        passing = false;
+        if (winner || failed || cancelled_ || head >= ports.size())
+            loop.quit();
+    };
+    for (Slot& slot : ports) {
+        if (slot.probe)
+            connect(slot.probe.get(), &PortProbe::changed, &loop, passOn);
+    }
+    for (Slot& slot : ports) {
+        if (slot.probe && !cancelled_ && !winner && !failed)
+            slot.probe->start();
+    }
+    passOn();
+    if (!winner && !failed && !cancelled_ && head < ports.size())
+        loop.exec();
+    allAtOnceLoop_ = nullptr;
+    for (Slot& slot : ports) {
+        if (slot.probe)
+            slot.probe->stop();
+    }
+
+    if (winner) {
+        verdict_.FoundPort = QString::number(winner->portNumber());
+        verdict_.ConnectStatus = QStringLiteral("ok");
+        pumpEvents();
+        verdict_.VodBaud = winner->answeredRate();
+        DelayMs(200);
+    } else if (!failed && !cancelled_) {
+        verdict_.ConnectStatus = QStringLiteral("false");
+    }
     finish();
 }
 

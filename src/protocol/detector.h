@@ -2,6 +2,7 @@
 
 #include "serial/serial_link.h"
 
+#include <QEventLoop>
 #include <QObject>
 #include <QString>
 #include <optional>
@@ -40,6 +41,12 @@ class Detector : public QObject {
     // The detection window was closed: end the scan at the next step, no verdict.
     void cancel();
 
+    // Probe all ports that open at the same time instead of one after another (the
+    // command line; the window scans one port after another). The verdict and the
+    // log are the ones the port-by-port scan gives: the lowest-numbered port that
+    // answers wins, and the log comes port by port in order, up to that port.
+    void setAllAtOnce(bool on) { allAtOnce_ = on; }
+
   signals:
     void logCleared();
     void logAppended(const QString& text);
@@ -49,11 +56,14 @@ class Detector : public QObject {
 
   private:
     void finish();
+    void scanAllAtOnce();
 
     SerialLink port_;
     DetectionVerdict verdict_;
     bool finished_ = false;
     bool cancelled_ = false;
+    bool allAtOnce_ = false;
+    QEventLoop* allAtOnceLoop_ = nullptr;
 };
 
 } // namespace hb362

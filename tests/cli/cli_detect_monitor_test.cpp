@@ -39,6 +39,40 @@ TEST(CliDetect, FindsTheControllerAnsweringOnlyAt38400) {
     EXPECT_EQ(sim.countLog(QStringLiteral("RX F5 BB ")), 0);
 }
 
+TEST(CliDetect, AllPortsAtOnceGiveWhatTheScanPortByPortGives) {
+    // Two controllers: the one on port 5 answers first (at 1200, the first rate), but
+    // port 3 (at 4800) comes first in the order and wins, as port by port.
+    TempWorkDir dir;
+    SimProcess silent1, controller3, silent4, controller5;
+    ASSERT_TRUE(silent1.start({QStringLiteral("--silent")}));
+    ASSERT_TRUE(controller3.start({QStringLiteral("--baud"), QStringLiteral("4800")}));
+    ASSERT_TRUE(silent4.start({QStringLiteral("--silent")}));
+    ASSERT_TRUE(controller5.start({QStringLiteral("--baud"), QStringLiteral("1200")}));
+    ASSERT_TRUE(dir.setPort(1, silent1.device()));
+    ASSERT_TRUE(dir.setPort(2, QStringLiteral("/dev/hb362-no-such-port")));
+    ASSERT_TRUE(dir.setPort(3, controller3.device()));
+    ASSERT_TRUE(dir.setPort(4, silent4.device()));
+    ASSERT_TRUE(dir.setPort(5, controller5.device()));
+
+    const CliRun atOnce = runCli({QStringLiteral("detect")});
+    ASSERT_EQ(atOnce.status, 0) << atOnce.err.toStdString();
+    EXPECT_EQ(atOnce.out, QStringLiteral("port=3 baud=4800 device=%1\n").arg(controller3.device()));
+    EXPECT_GE(controller5.countLog(QStringLiteral("probe at 1200")), 1) << "probed side by side";
+    const int mark = controller5.mark();
+
+    const CliRun portByPort = runCli({QStringLiteral("detect"), QStringLiteral("--sequential")});
+    ASSERT_EQ(portByPort.status, 0) << portByPort.err.toStdString();
+    EXPECT_EQ(portByPort.out, atOnce.out);
+    EXPECT_EQ(controller5.countLog(QStringLiteral("probe at"), mark), 0);
+    // The same log, line for line: port 1's seven tries, port 2 named, port 3's two
+    // tries and its answer; nothing of ports 4 and 5.
+    EXPECT_EQ(atOnce.err, portByPort.err);
+    const QStringList lines = atOnce.err.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 7 + 1 + 3) << atOnce.err.toStdString();
+    EXPECT_EQ(lines[7], QStringLiteral("port 2 (/dev/hb362-no-such-port): does not exist"));
+    EXPECT_EQ(lines[10], QStringLiteral("检测串口3  波特率=4800------已连接"));
+}
+
 namespace {
 
 // Runs events until the monitor has printed a line matching pattern; returns it.

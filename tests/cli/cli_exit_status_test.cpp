@@ -15,7 +15,8 @@ TEST(CliExitStatus, HelpIsZero) {
     const CliRun run = runCli({QStringLiteral("--help")});
     EXPECT_EQ(run.status, 0);
     for (const char* word : {"detect", "upload -o FILE", "download FILE [--verify]", "monitor",
-                             "--port N", "Exit status", "name.n"})
+                             "--port N", "Exit status", "name.n", "show FILE [--format json]",
+                             "diff A B", "convert IN OUT", "--sequential"})
         EXPECT_TRUE(run.out.contains(QString::fromUtf8(word))) << word;
 }
 
@@ -36,6 +37,17 @@ TEST(CliExitStatus, BadUsageIsTwo) {
         {QStringLiteral("download"), QStringLiteral("f"), QStringLiteral("-o"),
          QStringLiteral("g")},
         {QStringLiteral("detect"), QStringLiteral("--fast")},
+        {QStringLiteral("show")},
+        {QStringLiteral("show"), QStringLiteral("f.HB362"), QStringLiteral("--format"),
+         QStringLiteral("xml")},
+        {QStringLiteral("show"), QStringLiteral("f.HB362"), QStringLiteral("--port"),
+         QStringLiteral("1")},
+        {QStringLiteral("detect"), QStringLiteral("--format"), QStringLiteral("json")},
+        {QStringLiteral("diff"), QStringLiteral("a.HB362")},
+        {QStringLiteral("diff"), QStringLiteral("controller"), QStringLiteral("controller")},
+        {QStringLiteral("convert"), QStringLiteral("a.HB362"), QStringLiteral("b.txt")},
+        {QStringLiteral("convert"), QStringLiteral("a.json"), QStringLiteral("b.csv"),
+         QStringLiteral("--sequential")},
     };
     for (const QStringList& args : cases) {
         const CliRun run = runCli(args);

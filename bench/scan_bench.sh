@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# The port scan of hb362-cli: all ports probed at once against one port after
+# another, in one run. 19 silent simulators on ports 1 to 19 and a controller that
+# answers only at 57600 (the last rate tried) on port 20. Builds what it needs in
+# BUILD_DIR (default build-bench, Release). Takes about a minute, most of it the
+# scan one port after another. Not part of CTest.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD_DIR:-$root/build-bench}
+jobs=${JOBS:-2}
+runs=${RUNS:-3}
+
+if [ ! -f "$build/CMakeCache.txt" ]; then
+    cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+fi
+cmake --build "$build" --target hb362-cli hb362-sim -j"$jobs" >/dev/null
+cli=$build/src/cli/hb362-cli
+sim=$build/tools/hb362-sim/hb362-sim
+
+# shellcheck source=bench/sims.sh
+source "$root/bench/sims.sh"
+
+# timed DIR COMMAND...: runs it in DIR; sets $wall and $cpu (user + system seconds).
+# The result line must name port 20 at 57600, or the figure means nothing.
+timed() {
+    local dir=$1 t
+    shift
+    t=$(cd "$dir" && { TIMEFORMAT='%R %U %S'; time "$@" >"$work/last.out" 2>"$work/last.err"; } 2>&1) || true
+    read -r wall user sys <<<"$t"
+    cpu=$(awk -v u="$user" -v s="$sys" 'BEGIN { printf "%.3f", u + s }')
+    if ! grep -q "^port=$expect_port baud=57600 " "$work/last.out"; then
+        echo "unexpected result of $*:" >&2
+        cat "$work/last.out" "$work/last.err" >&2
+        exit 1
+    fi
+}
+
+# best DIR COMMAND...: the fastest of $runs runs (the least disturbed by other load).
+best() {
+    local dir=$1 best_wall="" best_cpu=""
+    shift
+    for _ in $(seq "$runs"); do
+        timed "$dir" "$@"
+        if [ -z "$best_wall" ] || awk -v a="$wall" -v b="$best_wall" 'BEGIN { exit !(a < b) }'; then
+            best_wall=$wall best_cpu=$cpu
+        fi
+    done
+    wall=$best_wall cpu=$best_cpu
+}
+
+start_sim controller --baud 57600
+controller=$device
+silent=()
+for n in $(seq 19); do
+    start_sim "silent$n" --silent
+    silent+=("$device")
+done
+
+mkdir "$work/one" "$work/twenty"
+printf 'COM1=%s\r\n' "$controller" >"$work/one/name.n"
+: >"$work/twenty/name.n"
+for n in $(seq 19); do printf 'COM%d=%s\r\n' "$n" "${silent[$((n - 1))]}" >>"$work/twenty/name.n"; done
+printf 'COM20=%s\r\n' "$controller" >>"$work/twenty/name.n"
+
+# One port's probing, done as the scan one port after another does it (every probe
+# waits its full 300 ms): the figure the scan of all ports at once is measured by.
+expect_port=1
+best "$work/one" "$cli" detect --sequential
+one_wall=$wall one_cpu=$cpu
+expect_port=20
+best "$work/twenty" "$cli" detect
+all_wall=$wall all_cpu=$cpu
+runs=1 # over 42 s a run; once is enough to see it
+timed "$work/twenty" "$cli" detect --sequential
+seq_wall=$wall seq_cpu=$cpu
+
+row() { printf '| %-50s | %9s | %9s | %6s | %6s |\n' "$@"; }
+ratio() { awk -v m="$1" -v f="$2" 'BEGIN { if (f > 0) printf "%.2f", m / f; else printf "-" }'; }
+secs() { printf '%.3f s' "$1"; }
+
+echo "hb362-cli detect, $(date -u +%Y-%m-%d), nproc = $(nproc)"
+echo
+row "measure" "floor" "measured" "ratio" "CPU s"
+row "--------------------------------------------------" "---------" "---------" "------" "------"
+row "scan of one port: the controller at 57600 (1)" "2.300 s" "$(secs "$one_wall")" "$(ratio "$one_wall" 2.3)" "$one_cpu"
+row "20 ports at once: 19 silent, controller on 20 (2)" "2.300 s" "$(secs "$all_wall")" "$(ratio "$all_wall" "$one_wall")" "$all_cpu"
+row "20 ports one after another (--sequential) (2)" "42.200 s" "$(secs "$seq_wall")" "$(ratio "$seq_wall" "$one_wall")" "$seq_cpu"
+echo
+echo "1. Floor: seven probes of 300 ms and the 200 ms pause after the answer; ratio to"
+echo "   the floor. Best of ${RUNS:-3} runs, like the row below it; wall time of the whole"
+echo "   hb362-cli run."
+echo "2. Ratio to row 1, measured in the same run: the goal for the scan at once is 1.10"
+echo "   or less. The floor of the scan one port after another adds 2.1 s per silent port."

@@ -1,0 +1,31 @@
+# Sourced by the benchmark scripts: a work folder, simulators started in it, and
+# everything stopped and removed when the script ends. Needs $sim (hb362-sim).
+
+work=$(mktemp -d /tmp/hb362-bench.XXXXXX)
+pids=()
+cleanup() {
+    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Every simulator reads its commands from one FIFO that this script holds open, so
+# none sees the end of its input early; they all end with the script.
+mkfifo "$work/stdin"
+exec 3<>"$work/stdin"
+
+# start_sim NAME OPTIONS...: starts hb362-sim logging to NAME.log; sets $device.
+start_sim() {
+    local name=$1
+    shift
+    "$sim" --log "$work/$name.log" "$@" <"$work/stdin" >"$work/$name.out" 2>&1 &
+    pids+=($!)
+    for _ in $(seq 200); do
+        device=$(head -n1 "$work/$name.out" 2>/dev/null || true)
+        [ -n "$device" ] && return 0
+        sleep 0.05
+    done
+    echo "hb362-sim did not start" >&2
+    exit 1
+}

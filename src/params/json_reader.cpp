@@ -1,0 +1,303 @@
+#include "json_reader.h"
+
+#include "gbk_text.h"
+
+namespace hb362 {
+
+const JsonValue* JsonValue::member(const QString& name) const {
+    for (const auto& [key, value] : members) {
+        if (key == name)
+            return &value;
+    }
+    return nullptr;
+}
+
+std::optional<int> JsonValue::integer() const {
+    if (kind != Kind::Number || text.contains(u'.') || text.contains(u'e') || text.contains(u'E'))
+        return std::nullopt;
+    bool ok = false;
+    const int n = text.toInt(&ok);
+    return ok ? std::optional<int>(n) : std::nullopt;
+}
+
+QString JsonValue::kindName() const {
+    switch (kind) {
+    case Kind::Null:
+        return QStringLiteral("null");
+    case Kind::Bool:
+        return QStringLiteral("true or false");
+    case Kind::Number:
+        return QStringLiteral("a number");
+    case Kind::String:
+        return QStringLiteral("a string");
+    case Kind::Array:
+        return QStringLiteral("an array");
+    case Kind::Object:
+        return QStringLiteral("an object");
+    }
+    return QString();
+}
+
+namespace {
+
+class Parser {
+  public:
+    Parser(const QString& text, int maxDepth) : s_(text), maxDepth_(maxDepth) {}
+
+    JsonRead run() {
+        JsonRead result;
+        skipBlanks();
+        JsonValue value;
+        if (parseValue(value, 0)) {
+            skipBlanks();
+            if (pos_ < s_.size())
+                fail(QStringLiteral("unexpected text after the end of the document"));
+            else
+                result.value = std::move(value);
+        }
+        if (!result.value)
+            result.error = error_;
+        return result;
+    }
+
+  private:
+    bool fail(const QString& what) {
+        if (error_.what.isEmpty())
+            error_ = {line_, what};
+        return false;
+    }
+
+    QChar peek() const { return pos_ < s_.size() ? s_[pos_] : QChar(); }
+
+    void skipBlanks() {
+        while (pos_ < s_.size()) {
+            const QChar c = s_[pos_];
+            if (c == u'\n')
+                ++line_;
+            else if (c != u' ' && c != u'\t' && c != u'\r')
+                return;
+            ++pos_;
+        }
+    }
+
+    bool expect(QChar c) {
+        skipBlanks();
+        if (pos_ >= s_.size())
+            return fail(QStringLiteral("the document ends too early"));
+        if (peek() != c)
+            return fail(QStringLiteral("expected \"%1\"").arg(c));
+        ++pos_;
+        return true;
+    }
+
+    bool parseValue(JsonValue& v, int depth) {
+        skipBlanks();
+        v.line = line_;
+        if (depth > maxDepth_)
+            return fail(QStringLiteral("nested too deeply"));
+        const QChar c = peek();
+        if (c == u'{')
+            return parseObject(v, depth);
+        if (c == u'[')
+            return parseArray(v, depth);
+        if (c == u'"') {
+            v.kind = JsonValue::Kind::String;
+            return parseString(v.text);
+        }
+        if (c == u'-' || (c >= u'0' && c <= u'9'))
+            return parseNumber(v);
+        for (const auto& [word, kind, value] :
+             {std::tuple{QStringLiteral("true"), JsonValue::Kind::Bool, true},
+              std::tuple{QStringLiteral("false"), JsonValue::Kind::Bool, false},
+              std::tuple{QStringLiteral("null"), JsonValue::Kind::Null, false}}) {
+            if (QStringView(s_).mid(pos_).startsWith(word)) {
+                pos_ += word.size();
+                v.kind = kind;
+                v.boolean = value;
+                return true;
+            }
+        }
+        return fail(pos_ >= s_.size() ? QStringLiteral("the document ends too early")
+                                      : QStringLiteral("a value was expected"));
+    }
+
+    bool parseObject(JsonValue& v, int depth) {
+        v.kind = JsonValue::Kind::Object;
+        ++pos_;
+        skipBlanks();
+        if (peek() == u'}') {
+            ++pos_;
+            return true;
+        }
+        for (;;) {
+            skipBlanks();
+            if (peek() != u'"')
+                return fail(QStringLiteral("a member name in double quotes was expected"));
+            QString key;
+            if (!parseString(key))
+                return false;
+            if (v.member(key))
+                return fail(QStringLiteral("the member \"%1\" appears twice").arg(key));
+            if (!expect(u':'))
+                return false;
+            JsonValue item;
+            if (!parseValue(item, depth + 1))
+                return false;
+            v.members.append({key, std::move(item)});
+            skipBlanks();
+            if (peek() == u',') {
+                ++pos_;
+                continue;
+            }
+            return expect(u'}');
+        }
+    }
+
+    bool parseArray(JsonValue& v, int depth) {
+        v.kind = JsonValue::Kind::Array;
+        ++pos_;
+        skipBlanks();
+        if (peek() == u']') {
+            ++pos_;
+            return true;
+        }
+        for (;;) {
+            JsonValue item;
+            if (!parseValue(item, depth + 1))
+                return false;
+            v.items.append(std::move(item));
+            skipBlanks();
+            if (peek() == u',') {
+                ++pos_;
+                continue;
+            }
+            return expect(u']');
+        }
+    }
+
+    bool parseNumber(JsonValue& v) {
+        v.kind = JsonValue::Kind::Number;
+        const qsizetype start = pos_;
+        auto digits = [&] {
+            const qsizetype from = pos_;
+            while (peek() >= u'0' && peek() <= u'9')
+                ++pos_;
+            return pos_ > from;
+        };
+        if (peek() == u'-')
+            ++pos_;
+        if (peek() == u'0')
+            ++pos_;
+        else if (!digits())
+            return fail(QStringLiteral("a number was expected"));
+        if (peek() == u'.') {
+            ++pos_;
+            if (!digits())
+                return fail(QStringLiteral("a digit was expected after the decimal point"));
+        }
+        if (peek() == u'e' || peek() == u'E') {
+            ++pos_;
+            if (peek() == u'+' || peek() == u'-')
+                ++pos_;
+            if (!digits())
+                return fail(QStringLiteral("a digit was expected in the exponent"));
+        }
+        v.text = s_.mid(start, pos_ - start);
+        return true;
+    }
+
+    bool hex4(char16_t& out) {
+        if (pos_ + 4 > s_.size())
+            return fail(QStringLiteral("\\u needs four hexadecimal digits"));
+        bool ok = false;
+        out = static_cast<char16_t>(s_.mid(pos_, 4).toUShort(&ok, 16));
+        if (!ok)
+            return fail(QStringLiteral("\\u needs four hexadecimal digits"));
+        pos_ += 4;
+        return true;
+    }
+
+    bool parseString(QString& out) {
+        ++pos_; // the opening quote
+        out.clear();
+        for (;;) {
+            if (pos_ >= s_.size())
+                return fail(QStringLiteral("a string has no closing quote"));
+            const QChar c = s_[pos_++];
+            if (c == u'"')
+                return true;
+            if (c.unicode() < 0x20)
+                return fail(QStringLiteral("a control character inside a string must be "
+                                           "written as an escape"));
+            if (c != u'\\') {
+                out += c;
+                continue;
+            }
+            const QChar e = peek();
+            ++pos_;
+            switch (e.unicode()) {
+            case u'"':
+            case u'\\':
+            case u'/':
+                out += e;
+                break;
+            case u'b':
+                out += u'\b';
+                break;
+            case u'f':
+                out += u'\f';
+                break;
+            case u'n':
+                out += u'\n';
+                break;
+            case u'r':
+                out += u'\r';
+                break;
+            case u't':
+                out += u'\t';
+                break;
+            case u'u': {
+                char16_t unit = 0;
+                if (!hex4(unit))
+                    return false;
+                if (QChar::isHighSurrogate(unit)) {
+                    char16_t low = 0;
+                    if (!QStringView(s_).mid(pos_).startsWith(u"\\u"))
+                        return fail(QStringLiteral("a lone surrogate in a \\u escape"));
+                    pos_ += 2;
+                    if (!hex4(low))
+                        return false;
+                    if (!QChar::isLowSurrogate(low))
+                        return fail(QStringLiteral("a lone surrogate in a \\u escape"));
+                    out += QChar(unit);
+                    out += QChar(low);
+                } else if (QChar::isLowSurrogate(unit)) {
+                    return fail(QStringLiteral("a lone surrogate in a \\u escape"));
+                } else {
+                    out += QChar(unit);
+                }
+                break;
+            }
+            default:
+                return fail(QStringLiteral("an unknown escape in a string"));
+            }
+        }
+    }
+
+    const QString& s_;
+    int maxDepth_;
+    qsizetype pos_ = 0;
+    int line_ = 1;
+    JsonError error_;
+};
+
+} // namespace
+
+JsonRead readJson(const QByteArray& bytes, int maxDepth) {
+    QString text;
+    if (const int bad = decodeUtf8(bytes, text))
+        return {std::nullopt, {bad, QStringLiteral("the text is not valid UTF-8")}};
+    return Parser(text, maxDepth).run();
+}
+
+} // namespace hb362

@@ -1,0 +1,195 @@
+#include "set_csv.h"
+
+#include "gbk_text.h"
+#include "set_fields.h"
+
+#include <QStringList>
+
+namespace hb362 {
+
+namespace {
+
+const QString kHeader = QStringLiteral("page,entry,name,code");
+const QString kBaudRow = QStringLiteral("baud");
+const QString kFlagRow = QStringLiteral("flag");
+constexpr char16_t kGuard = u'\'';
+
+bool startsLikeFormula(const QString& text) {
+    if (text.isEmpty())
+        return false;
+    const QChar c = text.front();
+    return c == u'=' || c == u'+' || c == u'-' || c == u'@' || c == u'\t' || c == u'\r' ||
+           c == kGuard;
+}
+
+QString quoted(const QString& text) {
+    QString cell = startsLikeFormula(text) ? kGuard + text : text;
+    cell.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + cell + u'"';
+}
+
+QString unguarded(const QString& cell) {
+    return cell.startsWith(kGuard) ? cell.mid(1) : cell;
+}
+
+struct Row {
+    int line = 0;
+    QStringList cells;
+};
+
+// RFC 4180 records: cells split at commas, quoted cells may hold commas, quotes
+// ("") and line breaks. Rows end with CR LF or LF.
+std::optional<QList<Row>> splitRows(const QString& text, QString& error) {
+    QList<Row> rows;
+    Row row{1, {}};
+    QString cell;
+    int line = 1;
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    auto endCell = [&] {
+        row.cells << cell;
+        cell.clear();
+    };
+    while (i < n) {
+        if (text[i] == u'"' && cell.isEmpty()) {
+            // A quoted cell, up to its closing quote.
+            const int startLine = line;
+            ++i;
+            for (;;) {
+                if (i >= n) {
+                    error = QStringLiteral("line %1: a quoted cell has no closing quote")
+                                .arg(startLine);
+                    return std::nullopt;
+                }
+                if (text[i] == u'"') {
+                    if (i + 1 < n && text[i + 1] == u'"') {
+                        cell += u'"';
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                if (text[i] == u'\n')
+                    ++line;
+                cell += text[i++];
+            }
+            if (i < n && text[i] != u',' && text[i] != u'\n' &&
+                !(text[i] == u'\r' && i + 1 < n && text[i + 1] == u'\n')) {
+                error = QStringLiteral("line %1: text after the closing quote of a cell").arg(line);
+                return std::nullopt;
+            }
+            if (i >= n)
+                break;
+        }
+        const QChar c = text[i];
+        if (c == u',') {
+            endCell();
+            ++i;
+        } else if (c == u'\n' || (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')) {
+            endCell();
+            rows << row;
+            i += c == u'\r' ? 2 : 1;
+            row = Row{++line, {}};
+        } else if (c == u'"') {
+            error = QStringLiteral("line %1: a quote inside a cell that does not begin with one")
+                        .arg(line);
+            return std::nullopt;
+        } else {
+            cell += c;
+            ++i;
+        }
+    }
+    // The last row, when the text does not end with a line break.
+    if (!cell.isEmpty() || !row.cells.isEmpty()) {
+        endCell();
+        rows << row;
+    }
+    return rows;
+}
+
+// A number as a spreadsheet writes it: plain decimal digits.
+std::optional<int> number(const QString& cell) {
+    if (cell.isEmpty() || cell.size() > 3)
+        return std::nullopt;
+    for (const QChar c : cell) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+    }
+    return cell.toInt();
+}
+
+QString readRow(const Row& row, SetFields& fields) {
+    const QString& kind = row.cells[0];
+    const auto entry = number(row.cells[1]);
+    if (!entry)
+        return QStringLiteral("the entry \"%1\" is not a number").arg(row.cells[1].left(20));
+    const QString code = unguarded(row.cells[3]);
+    if (kind == kBaudRow)
+        return fields.setBaud(*entry, code);
+    if (kind == kFlagRow) {
+        const auto value = number(code);
+        if (!value || code.size() != 1)
+            return QStringLiteral("a flag is 0, 1 or 2");
+        return fields.setFlag(*entry, *value);
+    }
+    const auto page = number(kind);
+    if (!page)
+        return QStringLiteral("the page is 1 to %1, \"baud\" or \"flag\"").arg(kPages);
+    return fields.setCode(*page, *entry, code);
+}
+
+} // namespace
+
+QByteArray setToCsv(const ParameterValues& values, const EntryNames& names) {
+    QStringList rows{kHeader};
+    for (int slot = 1; slot <= kBaudSlots; ++slot)
+        rows << QStringLiteral("%1,%2,%3,%4")
+                    .arg(kBaudRow)
+                    .arg(slot)
+                    .arg(quoted(baudCaption(slot)), quoted(values.baudRates[slot - 1]));
+    for (int flag = 1; flag <= kFlagCount; ++flag)
+        rows << QStringLiteral("%1,%2,%3,%4")
+                    .arg(kFlagRow)
+                    .arg(flag)
+                    .arg(quoted(flagCaption(flag)),
+                         quoted(QString::number(flagValue(values, flag))));
+    for (int page = 1; page <= kPages; ++page) {
+        for (int entry = 1; entry <= kEntries; ++entry)
+            rows << QStringLiteral("%1,%2,%3,%4")
+                        .arg(page)
+                        .arg(entry)
+                        .arg(quoted(names[entry - 1]), quoted(values.code(entry, page)));
+    }
+    return QByteArrayLiteral("\xEF\xBB\xBF") + (rows.join(QStringLiteral("\r\n")) + kCrLf).toUtf8();
+}
+
+SetRead setFromCsv(const QByteArray& bytes) {
+    QString text;
+    const QByteArray bom = QByteArrayLiteral("\xEF\xBB\xBF");
+    if (const int bad = decodeUtf8(bytes.startsWith(bom) ? bytes.mid(bom.size()) : bytes, text))
+        return {std::nullopt, QStringLiteral("line %1: the text is not valid UTF-8").arg(bad)};
+    QString error;
+    const auto rows = splitRows(text, error);
+    if (!rows)
+        return {std::nullopt, error};
+    if (rows->isEmpty() || rows->front().cells.join(u',') != kHeader)
+        return {std::nullopt, QStringLiteral("line 1: the header row must be \"%1\"").arg(kHeader)};
+
+    SetFields fields;
+    for (qsizetype i = 1; i < rows->size(); ++i) {
+        const Row& row = (*rows)[i];
+        if (row.cells.size() != 4)
+            return {std::nullopt, QStringLiteral("line %1: a row has four cells (page, entry, "
+                                                 "name, code), this one %2")
+                                      .arg(row.line)
+                                      .arg(row.cells.size())};
+        if (const QString problem = readRow(row, fields); !problem.isEmpty())
+            return {std::nullopt, QStringLiteral("line %1: %2").arg(row.line).arg(problem)};
+    }
+    if (const QString missing = fields.missing(); !missing.isEmpty())
+        return {std::nullopt, missing};
+    return {fields.values(), QString()};
+}
+
+} // namespace hb362

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "serial/receive_buffers.h"
+#include "serial/serial_link.h"
+
+#include <QObject>
+#include <QStringList>
+#include <QTimer>
+
+namespace hb362 {
+
+// One port of a scan that probes all ports at once: its own link and receive text,
+// the seven rates in order, driven by its own timer instead of a wait, so that
+// every port's probes run side by side. Writes the same log as the detection
+// window's probe, kept here until the scan passes it on in port order.
+class PortProbe : public QObject {
+    Q_OBJECT
+  public:
+    enum class State { Idle, Probing, Answered, NoAnswer, Failed, Stopped };
+
+    explicit PortProbe(int portNumber, QObject* parent = nullptr);
+
+    int portNumber() const { return portNumber_; }
+    // Opens the port as the scan does (9600,n,8,2, 1024-byte input buffer).
+    bool open();
+    SerialLink& link() { return link_; }
+
+    // Probes at the seven rates in order, until one is answered.
+    void start();
+    // Ends the probing at once (another port has won): the port is closed.
+    void stop();
+
+    State state() const { return state_; }
+    bool done() const { return state_ != State::Idle && state_ != State::Probing; }
+    // The rate that was answered.
+    QString answeredRate() const { return rate_; }
+    // The log so far, in the pieces the window's log would get them.
+    const QStringList& log() const { return log_; }
+
+  signals:
+    // The log grew or the state changed.
+    void changed();
+
+  private:
+    void probeNext();
+    void onResponse();
+    void onTimer();
+    void end(State state);
+
+    int portNumber_;
+    ReceiveBuffers buffers_;
+    SerialLink link_;
+    QTimer timer_;
+    State state_ = State::Idle;
+    int rateIndex_ = -1;
+    QString rate_;
+    QStringList log_;
+};
+
+} // namespace hb362
