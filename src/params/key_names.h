@@ -5,8 +5,6 @@
 namespace hb362 {
 
 constexpr int kKeyCount = 104;
-// The interface page whose codes are keys of the PC keyboard.
-constexpr int kKeyboardPage = 4;
 
 // Name of key 1..104 of the on-screen keyboard; "" for any other index.
 QString KeyName(int key);

@@ -15,8 +15,8 @@ PortProbe::PortProbe(int portNumber, QObject* parent)
 }
 
 bool PortProbe::open() {
-    link_.setSettings(QStringLiteral("9600,n,8,2"));
-    link_.setInputBufferSize(1024);
+    link_.setSettings(kScanLine);
+    link_.setInputBufferSize(SerialLink::kScanBufferBytes);
     link_.setPortNumber(portNumber_);
     return link_.open();
 }
@@ -45,7 +45,7 @@ void PortProbe::probeNext() {
     log_ << texts::kLogPort + QString::number(portNumber_) + texts::kLogBaud + rate_ +
                 texts::kLogDashes;
     // A port that refuses a rate ends the scan there, as in the window's scan.
-    if (!link_.setSettings(rate_ + QStringLiteral(",n,8,2"))) {
+    if (!link_.setSettings(kScanLine.atBaud(rate_.toInt()))) {
         end(State::Failed);
         return;
     }
