@@ -54,6 +54,7 @@ int main(int argc, char** argv) {
     }
     ReceiveBuffers buffers;
     SerialLink link(buffers, SerialLink::Role::Main);
+    link.setPortTable(dir.portTable());
     link.OpenPort(1, LineSettings{19200});
     if (!link.isOpen()) {
         std::fprintf(stderr, "serial_bench: %s\n", qPrintable(link.lastOpenError()));

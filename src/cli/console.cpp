@@ -2,6 +2,7 @@
 
 #include "params/blocks.h"
 #include "params/parameter_file.h"
+#include "params/settings_file.h"
 #include "protocol/controller.h"
 #include "protocol/detector.h"
 #include "serial/port_table.h"
@@ -97,7 +98,7 @@ QString quotedText(const QString& text) {
 }
 
 QString portLabel(int portNumber) {
-    const QString device = portDevice(portNumber);
+    const QString device = portDevice(portNumber, readSettings(kSettingsFile));
     if (device.isEmpty())
         return QStringLiteral("port %1").arg(portNumber);
     return QStringLiteral("port %1 (%2)").arg(portNumber).arg(device);

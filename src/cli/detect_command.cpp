@@ -3,6 +3,7 @@
 #include "console.h"
 #include "exit_codes.h"
 
+#include "params/settings_file.h"
 #include "serial/port_table.h"
 #include "serial/receive_buffers.h"
 
@@ -15,7 +16,7 @@ int runDetect(const Options& options) {
         return kExitNoController;
     printResult(QStringLiteral("port=%1 baud=%2 device=%3")
                     .arg(found->port)
-                    .arg(found->baud, portDevice(found->port)));
+                    .arg(found->baud, portDevice(found->port, readSettings(kSettingsFile))));
     return kExitDone;
 }
 

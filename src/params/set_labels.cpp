@@ -38,10 +38,11 @@ EntryNames defaultEntryCaptions() {
 }
 
 EntryNames storedEntryNames(const QString& settingsPath) {
+    const SettingsMap settings = readSettings(settingsPath);
     EntryNames names;
     for (int entry = 1; entry <= kEntries; ++entry)
         names[entry - 1] =
-            ReadSetting(settingsPath, QStringLiteral("name") + PadZero(QString::number(entry), 2));
+            settings.value(QStringLiteral("name") + PadZero(QString::number(entry), 2));
     return names;
 }
 

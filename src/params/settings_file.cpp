@@ -19,35 +19,36 @@ bool isUtf16(const QByteArray& bytes) {
 
 } // namespace
 
-// Lines are matched on their GBK bytes: a line starts with a key exactly when its
+// A rewrite matches lines on their GBK bytes: a line starts with a key exactly when its
 // bytes start with the key's bytes, and lines that are not touched keep every byte.
 
-QString ReadSetting(const QString& path, const QString& key) {
-    const auto keyBytes = toGbk(key);
-    if (!keyBytes)
-        return QString();
+SettingsMap readSettings(const QString& path) {
+    SettingsMap settings;
     // Anything but a regular file counts as no file: a FIFO would never let go.
     std::optional<QByteArray> content = readRegularFile(path, -1);
     if (!content)
-        return QString();
+        return settings;
     QByteArray& bytes = *content;
     if (bytes.startsWith(kUtf8Mark))
         bytes.remove(0, kUtf8Mark.size());
-    const QByteArray prefix = *keyBytes + '=';
-    // The key is searched for, not every line cut out: the file is read again for each
-    // key the program looks up (58 at start-up, 20 for every port opened), and a file
-    // of 100 000 lines must not hold the window up for seconds.
-    std::optional<QByteArray> value;
-    for (qsizetype at = bytes.indexOf(prefix); at >= 0; at = bytes.indexOf(prefix, at + 1)) {
-        if (at > 0 && bytes[at - 1] != '\r' && bytes[at - 1] != '\n')
-            continue; // not at the start of a line
-        const qsizetype start = at + prefix.size();
+    // A line ends at CR or LF, so a lone CR starts a line too. "=" is never the second
+    // byte of a GBK character, so the first one ends the key.
+    qsizetype start = 0;
+    while (start < bytes.size()) {
         qsizetype end = start;
         while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n')
             ++end;
-        value = bytes.mid(start, end - start);
+        const QByteArrayView line(bytes.constData() + start, end - start);
+        if (const qsizetype eq = line.indexOf('='); eq >= 0)
+            settings.insert(fromGbk(line.first(eq).toByteArray()),
+                            fromGbk(line.sliced(eq + 1).toByteArray()));
+        start = end + 1;
     }
-    return value ? fromGbk(*value) : QString();
+    return settings;
+}
+
+QString ReadSetting(const QString& path, const QString& key) {
+    return readSettings(path).value(key);
 }
 
 bool WriteSetting(const QString& path, const QString& key, const QString& value, QString* error) {
@@ -106,7 +107,7 @@ bool WriteSetting(const QString& path, const QString& key, const QString& value,
 }
 
 bool settingSwitchOn(const QString& path, const QString& key) {
-    return ReadSetting(path, key) == QStringLiteral("1");
+    return settingSwitchOn(readSettings(path), key);
 }
 
 } // namespace hb362

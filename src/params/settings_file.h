@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 
 namespace hb362 {
@@ -7,9 +8,15 @@ namespace hb362 {
 // The settings file of the working directory: entry names and feature switches.
 inline const QString kSettingsFile = QStringLiteral("name.n");
 
-// The value after "key=" on the last line that starts so; "" when the file or the
-// key is absent. Anything but a regular file (a FIFO, a device, a folder) counts as
-// absent; a UTF-8 byte-order mark in front of the first line is skipped.
+// Every key of the settings file with its value: the text after "key=" on the last
+// line that starts so (keys hold no "="). Empty when the file is absent; anything but a
+// regular file (a FIFO, a device, a folder) counts as absent, and a UTF-8 byte-order
+// mark in front of the first line is skipped. Code that looks up many keys (the
+// window's start, a scan of the port table) reads the file once through this.
+using SettingsMap = QHash<QString, QString>;
+SettingsMap readSettings(const QString& path);
+
+// One key: readSettings(path).value(key); "" when the file or the key is absent.
 QString ReadSetting(const QString& path, const QString& key);
 
 // Sets key to value: every line that begins with key is replaced by "key=value",
@@ -22,6 +29,9 @@ bool WriteSetting(const QString& path, const QString& key, const QString& value,
                   QString* error = nullptr);
 
 // A feature switch is on only for the exact value "1".
+inline bool settingSwitchOn(const SettingsMap& settings, const QString& key) {
+    return settings.value(key) == QStringLiteral("1");
+}
 bool settingSwitchOn(const QString& path, const QString& key);
 
 } // namespace hb362

@@ -2,6 +2,7 @@
 
 #include "commands.h"
 #include "controller_view.h"
+#include "params/settings_file.h"
 #include "protocol_texts.h"
 #include "serial/waits.h"
 
@@ -77,6 +78,7 @@ void Controller::ConnectToController() {
 
 void Controller::connectToPort(int portNumber, bool requestVersion) {
     mainPort_.close();
+    mainPort_.setPortTable(readSettings(kSettingsFile));
     mainPort_.OpenPort(portNumber, commands::kMainLine);
     view_.setCaptionSuffix(texts::kConnected);
     DelayMs(commands::kVersionRequestDelayMs);

@@ -2,6 +2,7 @@
 
 #include "commands.h"
 #include "params/code_text.h"
+#include "params/settings_file.h"
 #include "port_probe.h"
 #include "protocol_texts.h"
 #include "serial/port_table.h"
@@ -36,6 +37,7 @@ void Detector::scan(std::optional<int> only) {
         return;
     }
     emit logCleared();
+    port_.setPortTable(readSettings(kSettingsFile));
     port_.setSettings(kScanLine);
     port_.clearInput();
     port_.clearOutput();
@@ -77,10 +79,11 @@ void Detector::scanAllAtOnce() {
         QString error;
         qsizetype logged = 0; // pieces of its log passed on
     };
+    const SettingsMap portTable = readSettings(kSettingsFile);
     std::vector<Slot> ports;
     for (int p = kFirstPortNumber; p <= kLastPortNumber && !cancelled_; ++p) {
         auto probe = std::make_unique<PortProbe>(p);
-        if (probe->open()) {
+        if (probe->open(portTable)) {
             ports.push_back({p, std::move(probe), OpenFailure::None, QString(), 0});
         } else {
             ports.push_back(

@@ -14,7 +14,8 @@ PortProbe::PortProbe(int portNumber, QObject* parent)
     connect(&buffers_, &ReceiveBuffers::responseGrew, this, &PortProbe::onResponse);
 }
 
-bool PortProbe::open() {
+bool PortProbe::open(const QHash<QString, QString>& portTable) {
+    link_.setPortTable(portTable);
     link_.setSettings(kScanLine);
     link_.setInputBufferSize(SerialLink::kScanBufferBytes);
     link_.setPortNumber(portNumber_);

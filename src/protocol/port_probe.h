@@ -21,8 +21,9 @@ class PortProbe : public QObject {
     explicit PortProbe(int portNumber, QObject* parent = nullptr);
 
     int portNumber() const { return portNumber_; }
-    // Opens the port as the scan does (9600,n,8,2, 1024-byte input buffer).
-    bool open();
+    // Opens the port as the scan does (9600,n,8,2, 1024-byte input buffer), with
+    // portTable (the settings file's keys and values) saying where the number leads.
+    bool open(const QHash<QString, QString>& portTable);
     SerialLink& link() { return link_; }
 
     // Probes at the seven rates in order, until one is answered.

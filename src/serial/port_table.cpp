@@ -1,7 +1,5 @@
 #include "port_table.h"
 
-#include "params/settings_file.h"
-
 #include <QList>
 #include <QSerialPortInfo>
 #include <algorithm>
@@ -51,11 +49,11 @@ bool naturalLess(const QString& a, const QString& b) {
 
 } // namespace
 
-QString portDevice(int portNumber, const QString& settingsPath) {
+QString portDevice(int portNumber, const QHash<QString, QString>& settings) {
     if (!validPortNumber(portNumber))
         return QString();
 #ifdef Q_OS_WIN
-    Q_UNUSED(settingsPath);
+    Q_UNUSED(settings);
     return QStringLiteral("COM%1").arg(portNumber);
 #else
     // A table in the settings file replaces the system's list entirely, so tests
@@ -63,7 +61,7 @@ QString portDevice(int portNumber, const QString& settingsPath) {
     bool anyListed = false;
     QString listed;
     for (int n = kFirstPortNumber; n <= kLastPortNumber; ++n) {
-        const QString device = ReadSetting(settingsPath, QStringLiteral("COM%1").arg(n)).trimmed();
+        const QString device = settings.value(QStringLiteral("COM%1").arg(n)).trimmed();
         if (device.isEmpty())
             continue;
         anyListed = true;

@@ -62,7 +62,7 @@ bool SerialLink::open() {
         return false;
     };
 
-    const QString device = portDevice(portNumber_);
+    const QString device = portDevice(portNumber_, portTable_);
     if (device.isEmpty())
         return fail(OpenFailure::NoDevice,
                     QStringLiteral("no device for port %1").arg(portNumber_));

@@ -2,6 +2,7 @@
 
 #include "line_settings.h"
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 
@@ -28,6 +29,10 @@ class SerialLink : public QObject {
 
     SerialLink(ReceiveBuffers& buffers, Role role, QObject* parent = nullptr);
     ~SerialLink() override;
+
+    // Where port numbers lead: the settings file's keys and values (see portDevice),
+    // read once by whoever opens ports. Until then, the system's list.
+    void setPortTable(const QHash<QString, QString>& settings) { portTable_ = settings; }
 
     // The port component's operations; each fails quietly as the port allows.
     void setPortNumber(int portNumber);
@@ -68,6 +73,7 @@ class SerialLink : public QObject {
     Role role_;
     QSerialPort* port_;
     int portNumber_ = 0;
+    QHash<QString, QString> portTable_;
     LineSettings settings_ = kScanLine;
     OpenFailure lastOpenFailure_ = OpenFailure::None;
     QString lastOpenError_;

@@ -408,26 +408,27 @@ void MainWindow::InitMainWindow() {
     for (int j = 0; j <= 3; ++j)
         combos_[j]->addItems(baudTexts());
 
+    const SettingsMap settings = readSettings(kSettingsFile);
     for (int i = 1; i <= kEntries; ++i) {
         setBoxColor(boxes_[i], kBoxGrey);
         captions_[i]->setText(wintexts::kDefaultCaption + QString::number(i));
         setTextColor(captions_[i], kCaptionColor);
         const QString name =
-            ReadSetting(kSettingsFile, QStringLiteral("name") + PadZero(QString::number(i), 2));
+            settings.value(QStringLiteral("name") + PadZero(QString::number(i), 2));
         if (!name.isEmpty())
             captions_[i]->setText(name);
         numbers_[i]->setText(QString::number(i));
         numbers_[i]->move(numbers_[i]->x(), numbers_[i]->y() + tw(50));
     }
 
-    if (settingSwitchOn(kSettingsFile, wintexts::kSwitchUpload))
+    if (settingSwitchOn(settings, wintexts::kSwitchUpload))
         uploadButton_->show();
     else
         uploadButton_->hide();
-    const bool flagsAdjustable = settingSwitchOn(kSettingsFile, wintexts::kSwitchFlags);
+    const bool flagsAdjustable = settingSwitchOn(settings, wintexts::kSwitchFlags);
     checkSerial_->setEnabled(flagsAdjustable);
     checkKeyboard_->setEnabled(flagsAdjustable);
-    picture_->setVisible(settingSwitchOn(kSettingsFile, wintexts::kSwitchPicture));
+    picture_->setVisible(settingSwitchOn(settings, wintexts::kSwitchPicture));
 
     picker_->fun鼠标经过(0, 0);
 

@@ -46,6 +46,7 @@ void closeDuringUpload() {
     });
     MainWindow w(MainWindow::Options{.autoConnect = false});
     w.show();
+    w.controller().mainPort().setPortTable(dir.portTable());
     w.controller().mainPort().OpenPort(1, LineSettings{19200});
     if (!w.controller().mainPort().isOpen())
         _exit(4);

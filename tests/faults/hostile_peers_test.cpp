@@ -276,6 +276,7 @@ class HostilePeersTest : public QObject {
         for (const int held : {1, 2}) {
             ReceiveBuffers buffers;
             SerialLink port(buffers, SerialLink::Role::Main);
+            port.setPortTable(dir.portTable());
             port.OpenPort(held, LineSettings{19200});
             QVERIFY(port.isOpen());
             const int other = 3 - held;

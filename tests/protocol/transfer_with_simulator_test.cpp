@@ -69,6 +69,7 @@ class Transfer : public ::testing::Test {
         ASSERT_TRUE(sim.start(options));
         ASSERT_TRUE(dir.setPort(1, sim.device()));
         // The main port as the connect sequence leaves it, without the version request.
+        controller.mainPort().setPortTable(dir.portTable());
         controller.mainPort().OpenPort(1, LineSettings{19200});
         ASSERT_TRUE(controller.mainPort().isOpen());
     }
@@ -140,6 +141,7 @@ TEST_F(Transfer, FailedUploadsLeaveWhatTheyHadNotReached) {
         ParameterSet local;
         FakeView localView;
         Controller other(local, localView);
+        other.mainPort().setPortTable(dir.portTable());
         other.mainPort().OpenPort(1, LineSettings{19200});
         ASSERT_TRUE(other.mainPort().isOpen());
         for (int page = 1; page <= kPages; ++page)

@@ -81,13 +81,13 @@ TEST(PortTable, SettingsKeysAreTheWholeTable) {
     ASSERT_TRUE(dir.setPort(10, "/dev/ttyUSB0"));
     ASSERT_TRUE(dir.setPort(20, "/dev/ttyS4"));
 
-    EXPECT_EQ(portDevice(1), "/dev/pts/7");
-    EXPECT_EQ(portDevice(2), "") << "unlisted numbers have no device";
-    EXPECT_EQ(portDevice(3), "/tmp/some port");
-    EXPECT_EQ(portDevice(10), "/dev/ttyUSB0") << "COM10 is not COM1";
-    EXPECT_EQ(portDevice(20), "/dev/ttyS4");
-    EXPECT_EQ(portDevice(0), "");
-    EXPECT_EQ(portDevice(21), "");
+    EXPECT_EQ(portDevice(1, dir.portTable()), "/dev/pts/7");
+    EXPECT_EQ(portDevice(2, dir.portTable()), "") << "unlisted numbers have no device";
+    EXPECT_EQ(portDevice(3, dir.portTable()), "/tmp/some port");
+    EXPECT_EQ(portDevice(10, dir.portTable()), "/dev/ttyUSB0") << "COM10 is not COM1";
+    EXPECT_EQ(portDevice(20, dir.portTable()), "/dev/ttyS4");
+    EXPECT_EQ(portDevice(0, dir.portTable()), "");
+    EXPECT_EQ(portDevice(21, dir.portTable()), "");
 }
 
 TEST(PortTable, WithoutKeysTheSystemListIsNumberedFromOne) {
@@ -99,9 +99,9 @@ TEST(PortTable, WithoutKeysTheSystemListIsNumberedFromOne) {
         locations << p.systemLocation();
     for (int n = 1; n <= 20; ++n) {
         if (n <= ports.size())
-            EXPECT_TRUE(locations.contains(portDevice(n))) << n;
+            EXPECT_TRUE(locations.contains(portDevice(n, dir.portTable()))) << n;
         else
-            EXPECT_EQ(portDevice(n), "") << n;
+            EXPECT_EQ(portDevice(n, dir.portTable()), "") << n;
     }
 }
 

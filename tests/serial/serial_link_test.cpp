@@ -33,6 +33,7 @@ class LinkTest : public ::testing::Test {
     }
     // The main port as the connect sequence opens it.
     void openMain(SerialLink& link, int baud = 19200) {
+        link.setPortTable(dir.portTable());
         EXPECT_TRUE(link.OpenPort(1, LineSettings{baud}));
         ASSERT_TRUE(link.isOpen()) << link.lastOpenError().toStdString();
     }
@@ -45,6 +46,7 @@ class LinkTest : public ::testing::Test {
 TEST_F(LinkTest, ProbeIsAnsweredOnlyAtTheSimulatorsRate) {
     startSim({"--probe-extra", "01 02"});
     SerialLink link(buffers, SerialLink::Role::Detection);
+    link.setPortTable(dir.portTable());
     link.setPortNumber(1);
     ASSERT_TRUE(link.setSettings(LineSettings{4800}));
     ASSERT_TRUE(link.open());
@@ -187,6 +189,7 @@ TEST_F(LinkTest, OpenFailuresSayWhy) {
     SerialLink first(buffers, SerialLink::Role::Main);
     SerialLink second(buffers, SerialLink::Role::Detection);
     openMain(first);
+    second.setPortTable(dir.portTable());
     second.setPortNumber(1);
     EXPECT_FALSE(second.open());
     EXPECT_EQ(second.lastOpenFailure(), OpenFailure::Busy);

@@ -45,6 +45,7 @@ class SimTest : public ::testing::Test {
         ASSERT_TRUE(dir.isValid());
         ASSERT_TRUE(sim.start(options));
         ASSERT_TRUE(dir.setPort(1, sim.device()));
+        link.setPortTable(dir.portTable());
         ASSERT_TRUE(link.OpenPort(1, LineSettings{19200}));
         ASSERT_TRUE(link.isOpen());
     }

@@ -19,6 +19,10 @@ bool TempWorkDir::setPort(int portNumber, const QString& device) {
     return WriteSetting(filePath(kSettingsFile), QStringLiteral("COM%1").arg(portNumber), device);
 }
 
+QHash<QString, QString> TempWorkDir::portTable() const {
+    return readSettings(filePath(kSettingsFile));
+}
+
 bool TempWorkDir::writeFile(const QString& name, const QByteArray& bytes) {
     QFile file(filePath(name));
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -22,6 +23,8 @@ class TempWorkDir {
     // Sets "COMn=<device>" in name.n (other lines are kept), so port number n is
     // that device and numbers not listed have none.
     bool setPort(int portNumber, const QString& device);
+    // name.n as read for a link's port table (SerialLink::setPortTable).
+    QHash<QString, QString> portTable() const;
     // Replaces a file of the folder with these bytes.
     bool writeFile(const QString& name, const QByteArray& bytes);
 
