@@ -5,6 +5,7 @@
 
 #include "params/key_names.h"
 #include "params/parameter_file.h"
+#include "params/parameter_values.h"
 #include "params/set_json.h"
 #include "params/settings_file.h"
 

@@ -2,6 +2,7 @@
 
 #include "json_reader.h"
 #include "key_names.h"
+#include "parameter_values.h"
 #include "parameter_file.h"
 #include "set_fields.h"
 
