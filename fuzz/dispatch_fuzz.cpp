@@ -45,28 +45,28 @@ class RecordingView : public ControllerView {
     QList<bool> locks;
     int uploadedShown = 0;
 
+    // Records the controller's reports; a download never starts in a dispatch.
+    void listen(Controller& c) {
+        QObject::connect(&c, &Controller::uploadedSetReady, [this] { ++uploadedShown; });
+        QObject::connect(&c, &Controller::downloadRefused,
+                         [](const UnsendableCode&) { FUZZ_CHECK(!"no download in a dispatch"); });
+        QObject::connect(&c, &Controller::infraredCode,
+                         [this](const QString& tail) { shown << QStringLiteral("ir ") + tail; });
+        QObject::connect(&c, &Controller::wallPanelCode,
+                         [this](const QString& tail) { shown << QStringLiteral("wall ") + tail; });
+        QObject::connect(&c, &Controller::versionReceived, [this](const QString& version) {
+            shown << QStringLiteral("version ") + version;
+        });
+    }
+
     void showMessage(const QString& text) override { messages << text; }
     void showDetectionWindow(Detector&) override { FUZZ_CHECK(!"no detection in a dispatch"); }
-    void setMainWindowEnabled(bool) override {}
-    void setCaptionSuffix(const QString&) override {}
-    void showMainWindow() override {}
     void SetControlsEnabled(bool enabled) override {
         locks << enabled;
         if (enabled)
             answerTimer_.stop();
         else
             answerTimer_.start();
-    }
-    void showUploadedSet() override { ++uploadedShown; }
-    void showDownloadRefused(const UnsendableCode&) override {
-        FUZZ_CHECK(!"no download in a dispatch");
-    }
-    void showInfraredCode(const QString& tail) override { shown << QStringLiteral("ir ") + tail; }
-    void showWallPanelCode(const QString& tail) override {
-        shown << QStringLiteral("wall ") + tail;
-    }
-    void showVersion(const QString& version) override {
-        shown << QStringLiteral("version ") + version;
     }
 
   private:
@@ -87,7 +87,10 @@ struct Harness {
     ParameterSet set;
     RecordingView view;
     Controller controller{set, view};
-    Harness() { view.attach(controller.buffers()); }
+    Harness() {
+        view.attach(controller.buffers());
+        view.listen(controller);
+    }
 };
 
 Harness& harness() {

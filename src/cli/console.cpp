@@ -192,6 +192,18 @@ void ScanLog::flushMissing() {
     missingFirst_ = missingLast_ = 0;
 }
 
+void ConsoleView::attach(Controller& controller) {
+    controller_ = &controller;
+    QObject::connect(&controller, &Controller::downloadRefused,
+                     [this](const UnsendableCode& code) { showDownloadRefused(code); });
+    QObject::connect(&controller, &Controller::infraredCode,
+                     [this](const QString& tail) { showInfraredCode(tail); });
+    QObject::connect(&controller, &Controller::wallPanelCode,
+                     [this](const QString& tail) { showWallPanelCode(tail); });
+    QObject::connect(&controller, &Controller::versionReceived,
+                     [this](const QString& version) { showVersion(version); });
+}
+
 void ConsoleView::showMessage(const QString& text) {
     printMessage(text);
 }

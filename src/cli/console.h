@@ -1,5 +1,6 @@
 #pragma once
 
+#include "params/blocks.h"
 #include "protocol/controller_view.h"
 #include "serial/serial_link.h"
 
@@ -70,23 +71,20 @@ class ScanLog : public QObject {
 // controller's own reports become result lines when asked for.
 class ConsoleView : public ControllerView {
   public:
-    void attach(Controller& controller) { controller_ = &controller; }
+    // Takes the controller's reports and its refusals, and lets the lock hold its timer.
+    void attach(Controller& controller);
     // Print infrared, wall-panel and version reports on standard output.
     void setPrintReports(bool on) { printReports_ = on; }
 
     void showMessage(const QString& text) override;
     void showDetectionWindow(Detector& detector) override;
-    void setMainWindowEnabled(bool) override {}
-    void setCaptionSuffix(const QString&) override {}
-    void showMainWindow() override {}
     void SetControlsEnabled(bool enabled) override;
-    void showUploadedSet() override {}
-    void showDownloadRefused(const UnsendableCode& code) override;
-    void showInfraredCode(const QString& tail) override;
-    void showWallPanelCode(const QString& tail) override;
-    void showVersion(const QString& version) override;
 
   private:
+    void showDownloadRefused(const UnsendableCode& code);
+    void showInfraredCode(const QString& tail);
+    void showWallPanelCode(const QString& tail);
+    void showVersion(const QString& version);
     void report(const QString& kind, const QString& text);
 
     Controller* controller_ = nullptr;

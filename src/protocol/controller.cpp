@@ -47,7 +47,7 @@ void Controller::ConnectToController() {
     Detector& detector = *detector_;
 
     view_.showDetectionWindow(detector);
-    view_.setMainWindowEnabled(false);
+    emit mainWindowEnabled(false);
 
     // Wait for the verdict, or for the scan to end without one (a failed probe, the
     // detection window closed by the user): either way the window must come back.
@@ -62,25 +62,25 @@ void Controller::ConnectToController() {
         pumpEvents();
 
     const DetectionVerdict verdict = detector.verdict();
-    view_.setMainWindowEnabled(true);
+    emit mainWindowEnabled(true);
     pumpEvents();
 
     if (verdict.ConnectStatus != QStringLiteral("ok")) {
-        view_.setCaptionSuffix(texts::kNotConnected);
+        emit captionChanged(texts::kNotConnected);
         pumpEvents();
         view_.showMessage(texts::kConnectFailed);
     } else {
         view_.showMessage(texts::kConnectOk + verdict.VodBaud);
         connectToPort(verdict.FoundPort.toInt());
     }
-    view_.showMainWindow();
+    emit mainWindowShown();
 }
 
 void Controller::connectToPort(int portNumber, bool requestVersion) {
     mainPort_.close();
     mainPort_.setPortTable(readSettings(kSettingsFile));
     mainPort_.OpenPort(portNumber, commands::kMainLine);
-    view_.setCaptionSuffix(texts::kConnected);
+    emit captionChanged(texts::kConnected);
     DelayMs(commands::kVersionRequestDelayMs);
     if (requestVersion)
         mainPort_.SendHex(commands::kVersionRequest);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "params/blocks.h"
 #include "params/parameter_set.h"
 #include "protocol/detector.h"
 #include "serial/receive_buffers.h"
@@ -71,6 +72,22 @@ class Controller : public QObject {
   signals:
     // Each step of a transfer, for progress lines: done of total exchanges.
     void transferProgress(int done, int total);
+
+    // The connect sequence: the main window is disabled while the detection window
+    // scans and enabled again after it, and brought to the front at the end.
+    void mainWindowEnabled(bool enabled);
+    void mainWindowShown();
+    // The window caption: the application title followed by suffix.
+    void captionChanged(const QString& suffix);
+    // After a successful upload: show page 1 of the set.
+    void uploadedSetReady();
+    // The download refuses a code or a baud text that cannot be sent.
+    void downloadRefused(const hb362::UnsendableCode& code);
+
+    // Messages the controller sends by itself.
+    void infraredCode(const QString& tail);
+    void wallPanelCode(const QString& tail);
+    void versionReceived(const QString& version);
 
   private:
     void onBytesArrived();

@@ -32,11 +32,11 @@ void Controller::DispatchMessages() {
 
     const QString message = buffers_.MessageBuffer();
     if (message.startsWith(commands::kInfrared))
-        view_.showInfraredCode(message.mid(commands::kInfrared.size()));
+        emit infraredCode(message.mid(commands::kInfrared.size()));
     if (message.startsWith(commands::kWallPanel))
-        view_.showWallPanelCode(message.mid(commands::kWallPanel.size()));
+        emit wallPanelCode(message.mid(commands::kWallPanel.size()));
     if (message.startsWith(commands::kVersionReply)) {
-        view_.showVersion(versionText(message));
+        emit versionReceived(versionText(message));
         if (uploadOnVersionReply_)
             ReadAllFromController();
     }

@@ -49,7 +49,7 @@ TransferOutcome Controller::ReadAllFromController() {
             emit transferProgress(1 + page, kTransferSteps);
         }
         if (outcome.ok()) {
-            view_.showUploadedSet();
+            emit uploadedSetReady();
             pumpEvents();
         }
     }
@@ -81,11 +81,11 @@ TransferOutcome Controller::WriteAllToController() {
     // anything is sent, so the controller never holds half a set because of it.
     // So does a baud text that is none of the seven rates: no baud code tells it.
     if (const auto slot = findUnsendableBaud(set_.values())) {
-        view_.showDownloadRefused(UnsendableCode{0, 0, CodeProblem::NotBaudRate, *slot});
+        emit downloadRefused(UnsendableCode{0, 0, CodeProblem::NotBaudRate, *slot});
         return {Failure::Refused, 0};
     }
     if (const auto unsendable = findUnsendableCode(set_.values())) {
-        view_.showDownloadRefused(*unsendable);
+        emit downloadRefused(*unsendable);
         return {Failure::Refused, unsendable->page};
     }
 

@@ -124,6 +124,15 @@ MainWindow::MainWindow(Options options, QWidget* parent)
                           Qt::MSWindowsFixedSizeDialogHint),
       options_(options) {
     controller_ = std::make_unique<Controller>(set_, *this);
+    Controller* c = controller_.get();
+    connect(c, &Controller::mainWindowEnabled, this, &MainWindow::setMainWindowEnabled);
+    connect(c, &Controller::mainWindowShown, this, &MainWindow::showMainWindow);
+    connect(c, &Controller::captionChanged, this, &MainWindow::setCaptionSuffix);
+    connect(c, &Controller::uploadedSetReady, this, &MainWindow::showUploadedSet);
+    connect(c, &Controller::downloadRefused, this, &MainWindow::showDownloadRefused);
+    connect(c, &Controller::infraredCode, this, &MainWindow::showInfraredCode);
+    connect(c, &Controller::wallPanelCode, this, &MainWindow::showWallPanelCode);
+    connect(c, &Controller::versionReceived, this, &MainWindow::showVersion);
     buildLayout();
     connectHandlers();
     windowLoad();

@@ -103,15 +103,17 @@ class MainWindow : public QWidget, public ControllerView {
     // ControllerView.
     void showMessage(const QString& text) override;
     void showDetectionWindow(Detector& detector) override;
-    void setMainWindowEnabled(bool enabled) override;
-    void setCaptionSuffix(const QString& suffix) override;
-    void showMainWindow() override;
     void SetControlsEnabled(bool enabled) override;
-    void showUploadedSet() override;
-    void showDownloadRefused(const UnsendableCode& code) override;
-    void showInfraredCode(const QString& tail) override;
-    void showWallPanelCode(const QString& tail) override;
-    void showVersion(const QString& version) override;
+
+    // What the controller tells through its signals.
+    void setMainWindowEnabled(bool enabled);
+    void setCaptionSuffix(const QString& suffix);
+    void showMainWindow();
+    void showUploadedSet();
+    void showDownloadRefused(const UnsendableCode& code);
+    void showInfraredCode(const QString& tail);
+    void showWallPanelCode(const QString& tail);
+    void showVersion(const QString& version);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

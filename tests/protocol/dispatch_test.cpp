@@ -20,6 +20,7 @@ class Dispatch : public ::testing::Test {
     ParameterSet set;
     FakeView view;
     Controller controller{set, view};
+    void SetUp() override { view.attach(controller); }
 };
 
 TEST_F(Dispatch, RecognisesTheFirstMessageOfABurstOnly) {

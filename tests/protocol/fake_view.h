@@ -1,6 +1,7 @@
 #pragma once
 
 #include "params/blocks.h"
+#include "protocol/controller.h"
 #include "protocol/controller_view.h"
 #include "protocol/detector.h"
 
@@ -8,7 +9,8 @@
 #include <functional>
 #include <optional>
 
-// Records what the protocol asks of its window and answers every message box at once.
+// Records what the protocol asks of its window and what its controller tells, and
+// answers every message box at once.
 class FakeView : public hb362::ControllerView {
   public:
     QStringList messages;
@@ -22,6 +24,30 @@ class FakeView : public hb362::ControllerView {
     };
     QStringList log;
 
+    // Records the controller's signals too.
+    void attach(hb362::Controller& c) {
+        using hb362::Controller;
+        QObject::connect(&c, &Controller::mainWindowEnabled,
+                         [this](bool enabled) { events << QString("window %1").arg(enabled); });
+        QObject::connect(&c, &Controller::mainWindowShown, [this] { events << "show"; });
+        QObject::connect(&c, &Controller::captionChanged, [this](const QString& suffix) {
+            caption = suffix;
+            events << "caption " + suffix;
+        });
+        QObject::connect(&c, &Controller::uploadedSetReady, [this] { events << "page 1"; });
+        QObject::connect(&c, &Controller::downloadRefused,
+                         [this](const hb362::UnsendableCode& code) {
+                             refused = code;
+                             events << "refused";
+                         });
+        QObject::connect(&c, &Controller::infraredCode,
+                         [this](const QString& tail) { events << "ir " + tail; });
+        QObject::connect(&c, &Controller::wallPanelCode,
+                         [this](const QString& tail) { events << "wall " + tail; });
+        QObject::connect(&c, &Controller::versionReceived,
+                         [this](const QString& version) { events << "version " + version; });
+    }
+
     void showMessage(const QString& text) override {
         messages << text;
         events << "message " + text;
@@ -33,24 +59,8 @@ class FakeView : public hb362::ControllerView {
                          [this](const QString& t) { log << t; });
         detection(detector);
     }
-    void setMainWindowEnabled(bool enabled) override {
-        events << QString("window %1").arg(enabled);
-    }
-    void setCaptionSuffix(const QString& suffix) override {
-        caption = suffix;
-        events << "caption " + suffix;
-    }
-    void showMainWindow() override { events << "show"; }
     void SetControlsEnabled(bool enabled) override {
         locks << enabled;
         events << QString("lock %1").arg(!enabled);
     }
-    void showUploadedSet() override { events << "page 1"; }
-    void showDownloadRefused(const hb362::UnsendableCode& code) override {
-        refused = code;
-        events << "refused";
-    }
-    void showInfraredCode(const QString& tail) override { events << "ir " + tail; }
-    void showWallPanelCode(const QString& tail) override { events << "wall " + tail; }
-    void showVersion(const QString& version) override { events << "version " + version; }
 };

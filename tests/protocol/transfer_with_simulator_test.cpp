@@ -60,6 +60,7 @@ QString byteTextOf(std::vector<int> bytes) {
 class Transfer : public ::testing::Test {
   protected:
     void SetUp() override {
+        view.attach(controller);
         ASSERT_TRUE(dir.isValid());
         ASSERT_TRUE(
             WriteTextFile(dir.filePath("controller.HB362"), composeParameterFile(controllerSet())));
@@ -141,6 +142,7 @@ TEST_F(Transfer, FailedUploadsLeaveWhatTheyHadNotReached) {
         ParameterSet local;
         FakeView localView;
         Controller other(local, localView);
+        localView.attach(other);
         other.mainPort().setPortTable(dir.portTable());
         other.mainPort().OpenPort(1, LineSettings{19200});
         ASSERT_TRUE(other.mainPort().isOpen());
