@@ -32,16 +32,6 @@ wait_log() {
     return 1
 }
 
-# timed DIR COMMAND...: runs it in DIR; sets $wall and $cpu (user + system seconds of
-# the process) whatever its exit status.
-timed() {
-    local dir=$1 t
-    shift
-    t=$(cd "$dir" && { TIMEFORMAT='%R %U %S'; time "$@" >"$work/last.out" 2>"$work/last.err"; } 2>&1) || true
-    read -r wall user sys <<<"$t"
-    cpu=$(awk -v u="$user" -v s="$sys" 'BEGIN { printf "%.3f", u + s }')
-}
-
 # span LOG FIRST: from the program's FIRST command (e.g. "F5 09") to its release
 # "F5 04": "<seconds> <bytes on the line both ways>".
 span() {

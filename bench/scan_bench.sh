@@ -20,16 +20,12 @@ sim=$build/tools/hb362-sim/hb362-sim
 # shellcheck source=bench/sims.sh
 source "$root/bench/sims.sh"
 
-# timed DIR COMMAND...: runs it in DIR; sets $wall and $cpu (user + system seconds).
-# The result line must name port 20 at 57600, or the figure means nothing.
-timed() {
-    local dir=$1 t
-    shift
-    t=$(cd "$dir" && { TIMEFORMAT='%R %U %S'; time "$@" >"$work/last.out" 2>"$work/last.err"; } 2>&1) || true
-    read -r wall user sys <<<"$t"
-    cpu=$(awk -v u="$user" -v s="$sys" 'BEGIN { printf "%.3f", u + s }')
+# scan DIR COMMAND...: a timed run whose result line must name port $expect_port at
+# 57600, or the figure means nothing.
+scan() {
+    timed "$@"
     if ! grep -q "^port=$expect_port baud=57600 " "$work/last.out"; then
-        echo "unexpected result of $*:" >&2
+        echo "unexpected result of ${*:2}:" >&2
         cat "$work/last.out" "$work/last.err" >&2
         exit 1
     fi
@@ -40,7 +36,7 @@ best() {
     local dir=$1 best_wall="" best_cpu=""
     shift
     for _ in $(seq "$runs"); do
-        timed "$dir" "$@"
+        scan "$dir" "$@"
         if [ -z "$best_wall" ] || awk -v a="$wall" -v b="$best_wall" 'BEGIN { exit !(a < b) }'; then
             best_wall=$wall best_cpu=$cpu
         fi
@@ -71,7 +67,7 @@ expect_port=20
 best "$work/twenty" "$cli" detect
 all_wall=$wall all_cpu=$cpu
 runs=1 # over 42 s a run; once is enough to see it
-timed "$work/twenty" "$cli" detect --sequential
+scan "$work/twenty" "$cli" detect --sequential
 seq_wall=$wall seq_cpu=$cpu
 
 row() { printf '| %-50s | %9s | %9s | %6s | %6s |\n' "$@"; }

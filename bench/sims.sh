@@ -1,5 +1,6 @@
-# Sourced by the benchmark scripts: a work folder, simulators started in it, and
-# everything stopped and removed when the script ends. Needs $sim (hb362-sim).
+# Sourced by the benchmark scripts: a work folder, simulators started in it,
+# everything stopped and removed when the script ends, and timed runs. Needs $sim
+# (hb362-sim).
 
 work=$(mktemp -d /tmp/hb362-bench.XXXXXX)
 pids=()
@@ -28,4 +29,14 @@ start_sim() {
     done
     echo "hb362-sim did not start" >&2
     exit 1
+}
+
+# timed DIR COMMAND...: runs it in DIR; sets $wall and $cpu (user + system seconds of
+# the process) whatever its exit status. Its output is in $work/last.out and .err.
+timed() {
+    local dir=$1 t
+    shift
+    t=$(cd "$dir" && { TIMEFORMAT='%R %U %S'; time "$@" >"$work/last.out" 2>"$work/last.err"; } 2>&1) || true
+    read -r wall user sys <<<"$t"
+    cpu=$(awk -v u="$user" -v s="$sys" 'BEGIN { printf "%.3f", u + s }')
 }

@@ -16,12 +16,6 @@ using hb362::cli::storedForm;
 
 namespace {
 
-QString writeSetFile(TempWorkDir& dir, const QString& name, const ParameterValues& values) {
-    const QString path = dir.filePath(name);
-    EXPECT_TRUE(WriteTextFile(path, composeParameterFile(values)));
-    return path;
-}
-
 // Texts a spreadsheet or a JSON writer could lose: formula starts, quotes, commas,
 // blanks at both ends, control characters, Chinese, backslashes.
 ParameterValues spreadsheetTraps() {

@@ -1,5 +1,7 @@
 #include "cli_test_support.h"
 
+#include "temp_work_dir.h"
+
 #include "params/parameter_file.h"
 
 #include <QCoreApplication>
@@ -35,6 +37,12 @@ CliRun runCli(const QStringList& arguments, int timeoutMs) {
     run.out = QString::fromUtf8(process.readAllStandardOutput());
     run.err = QString::fromUtf8(process.readAllStandardError());
     return run;
+}
+
+QString writeSetFile(TempWorkDir& dir, const QString& name, const ParameterValues& values) {
+    const QString path = dir.filePath(name);
+    EXPECT_TRUE(WriteTextFile(path, composeParameterFile(values)));
+    return path;
 }
 
 QByteArray savedFileBytes(const ParameterValues& values) {

@@ -20,6 +20,11 @@ struct CliRun {
 // until it ends, so a simulator started by the test keeps being served.
 CliRun runCli(const QStringList& arguments, int timeoutMs = 60000);
 
+class TempWorkDir;
+
+// Saves values as the window does into the file name of dir; returns its path.
+QString writeSetFile(TempWorkDir& dir, const QString& name, const ParameterValues& values);
+
 // The bytes the window's "保存到电脑" writes for values.
 QByteArray savedFileBytes(const ParameterValues& values);
 

@@ -19,16 +19,6 @@ using namespace hb362;
 using namespace hb362::test;
 using hb362::cli::storedForm;
 
-namespace {
-
-QString writeSetFile(TempWorkDir& dir, const QString& name, const ParameterValues& values) {
-    const QString path = dir.filePath(name);
-    EXPECT_TRUE(WriteTextFile(path, composeParameterFile(values)));
-    return path;
-}
-
-} // namespace
-
 TEST(CliTransfer, UploadAfterAScanWritesWhatTheWindowSaves) {
     TempWorkDir dir;
     const ParameterValues values = awkwardValues();

@@ -36,6 +36,7 @@ EntryNames awkwardNames() {
     names[0] = QStringLiteral("=HYPERLINK(\"x\")");
     names[1] = QStringLiteral("灯光, 左");
     names[2] = QStringLiteral("");
+    names[3] = QStringLiteral("a\u202Eb\u0085c");
     return names;
 }
 
@@ -76,6 +77,8 @@ TEST(SetForms, JsonHasAStableReadableShape) {
         << json.toStdString();
     EXPECT_TRUE(
         json.contains(QStringLiteral("{\"number\": 2, \"name\": \"灯光, 左\", \"code\": \"zz\"}")));
+    EXPECT_TRUE(json.contains(QStringLiteral("\"name\": \"a\\u202eb\\u0085c\"")))
+        << "nothing in the document reorders or breaks a line";
     EXPECT_EQ(setToJson(v, awkwardNames()), json.toUtf8()) << "the same set, the same bytes";
 }
 
