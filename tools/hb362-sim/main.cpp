@@ -9,7 +9,9 @@
 #include "sim_log.h"
 #include "stdin_reader.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QHash>
 #include <QStringList>
 
 #include <csignal>
@@ -35,65 +37,79 @@ int usageError(const QString& message) {
     return 2;
 }
 
+// Misbehaviours that can be set from the start, as the stdin commands of the same
+// name; the first five take a value.
+const QStringList kValuedFaults{QStringLiteral("short-block"), QStringLiteral("long-block"),
+                                QStringLiteral("nak-block"), QStringLiteral("delay"),
+                                QStringLiteral("trickle")};
+const QStringList kSwitchFaults{QStringLiteral("silent"), QStringLiteral("nak-announce"),
+                                QStringLiteral("noise"), QStringLiteral("version-on-release"),
+                                QStringLiteral("normal")};
+
 // Returns -1 when the arguments are fine, otherwise the exit code.
 int parseArguments(const QStringList& args, Arguments& out) {
-    for (qsizetype i = 1; i < args.size(); ++i) {
-        const QString& arg = args[i];
-        auto value = [&](QString* v) {
-            if (i + 1 >= args.size())
-                return false;
-            *v = args[++i];
-            return true;
-        };
-        QString v;
-        if (arg == u"--help" || arg == u"-h") {
-            std::fputs(helpText().toLocal8Bit().constData(), stdout);
-            return 0;
-        } else if (arg == u"--baud") {
-            bool ok = false;
-            if (!value(&v) || (out.controller.probeBaud = v.toInt(&ok), !ok) ||
-                out.controller.probeBaud <= 0)
-                return usageError(QStringLiteral("--baud needs a speed"));
-        } else if (arg == u"--probe-extra") {
-            if (!value(&v) ||
-                !parseHexBytes(v.split(u' ', Qt::SkipEmptyParts), &out.controller.probeExtra))
-                return usageError(QStringLiteral("--probe-extra needs hexadecimal bytes"));
-        } else if (arg == u"--version") {
-            if (!value(&out.controller.version))
-                return usageError(QStringLiteral("--version needs a text"));
-        } else if (arg == u"--load") {
-            if (!value(&out.loadPath))
-                return usageError(QStringLiteral("--load needs a file"));
-        } else if (arg == u"--save-received") {
-            if (!value(&out.controller.saveReceivedPath))
-                return usageError(QStringLiteral("--save-received needs a file"));
-        } else if (arg == u"--link") {
-            if (!value(&out.linkPath))
-                return usageError(QStringLiteral("--link needs a path"));
-        } else if (arg == u"--log") {
-            if (!value(&out.logPath))
-                return usageError(QStringLiteral("--log needs a file"));
-        } else if (arg == u"--pace") {
-            out.paced = true;
-        } else if (arg == u"--no-stdin") {
-            out.readStdin = false;
-        } else if (arg.startsWith(u"--")) {
-            const QString name = arg.mid(2);
-            QStringList switchArgs;
-            if (name == u"short-block" || name == u"long-block" || name == u"nak-block" ||
-                name == u"delay" || name == u"trickle") {
-                if (!value(&v))
-                    return usageError(arg + QStringLiteral(" needs a value"));
-                switchArgs << v;
-            }
-            const QString error = applyMisbehaviour(out.faults, name, switchArgs);
-            if (error == u"unknown")
-                return usageError(QStringLiteral("unknown option ") + arg);
-            if (!error.isEmpty())
-                return usageError(error);
-        } else {
-            return usageError(QStringLiteral("unexpected argument ") + arg);
-        }
+    QCommandLineParser parser;
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption baud(QStringLiteral("baud"), QString(), QStringLiteral("speed"));
+    const QCommandLineOption probeExtra(QStringLiteral("probe-extra"), QString(),
+                                        QStringLiteral("bytes"));
+    const QCommandLineOption version(QStringLiteral("version"), QString(), QStringLiteral("text"));
+    const QCommandLineOption load(QStringLiteral("load"), QString(), QStringLiteral("file"));
+    const QCommandLineOption saveReceived(QStringLiteral("save-received"), QString(),
+                                          QStringLiteral("file"));
+    const QCommandLineOption link(QStringLiteral("link"), QString(), QStringLiteral("path"));
+    const QCommandLineOption log(QStringLiteral("log"), QString(), QStringLiteral("file"));
+    const QCommandLineOption pace(QStringLiteral("pace"));
+    const QCommandLineOption noStdin(QStringLiteral("no-stdin"));
+    parser.addOptions(
+        {help, baud, probeExtra, version, load, saveReceived, link, log, pace, noStdin});
+    for (const QString& name : kValuedFaults)
+        parser.addOption(QCommandLineOption(name, QString(), QStringLiteral("value")));
+    for (const QString& name : kSwitchFaults)
+        parser.addOption(QCommandLineOption(name));
+
+    if (!parser.parse(args))
+        return usageError(parser.errorText());
+    if (parser.isSet(help)) {
+        std::fputs(helpText().toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+    if (!parser.positionalArguments().isEmpty())
+        return usageError(QStringLiteral("unexpected argument ") +
+                          parser.positionalArguments().first());
+
+    if (parser.isSet(baud)) {
+        bool ok = false;
+        out.controller.probeBaud = parser.value(baud).toInt(&ok);
+        if (!ok || out.controller.probeBaud <= 0)
+            return usageError(QStringLiteral("--baud needs a speed"));
+    }
+    if (parser.isSet(probeExtra) &&
+        !parseHexBytes(parser.value(probeExtra).split(u' ', Qt::SkipEmptyParts),
+                       &out.controller.probeExtra))
+        return usageError(QStringLiteral("--probe-extra needs hexadecimal bytes"));
+    if (parser.isSet(version))
+        out.controller.version = parser.value(version);
+    out.loadPath = parser.value(load);
+    if (parser.isSet(saveReceived))
+        out.controller.saveReceivedPath = parser.value(saveReceived);
+    out.linkPath = parser.value(link);
+    out.logPath = parser.value(log);
+    out.paced = parser.isSet(pace);
+    out.readStdin = !parser.isSet(noStdin);
+
+    // Misbehaviours apply in the order given ("--normal" clears what came before it);
+    // an option given twice takes its values in turn.
+    QHash<QString, int> taken;
+    for (const QString& name : parser.optionNames()) {
+        QStringList faultArgs;
+        if (kValuedFaults.contains(name))
+            faultArgs << parser.values(name).value(taken[name]++);
+        else if (!kSwitchFaults.contains(name))
+            continue;
+        const QString error = applyMisbehaviour(out.faults, name, faultArgs);
+        if (!error.isEmpty())
+            return usageError(error);
     }
     return -1;
 }
