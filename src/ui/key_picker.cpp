@@ -100,7 +100,7 @@ KeyPicker::KeyPicker(QWidget* parent) : QFrame(parent) {
 }
 
 QRect KeyPicker::markerTwips(int key) {
-    return keyPlace(key).marker;
+    return keyboardKey(key).marker;
 }
 
 void KeyPicker::setSelectedKey(int key) {

@@ -1,5 +1,6 @@
 #include "ui/keyboard_drawing.h"
 
+#include "params/key_names.h"
 #include "ui/keyboard_layout.h"
 #include "ui/twips.h"
 
@@ -13,130 +14,6 @@
 namespace hb362 {
 
 namespace {
-
-enum class Symbol { Text, WinLogo, MenuList, ArrowUp, ArrowLeft, ArrowDown, ArrowRight };
-
-struct KeyFace {
-    const char* text;
-    Symbol symbol = Symbol::Text;
-};
-
-// What is printed on key 1..104 (index 0 unused).
-const std::array<KeyFace, 105> kFaces{{
-    {""},
-    // function row
-    {"Esc"},
-    {"F1"},
-    {"F2"},
-    {"F3"},
-    {"F4"},
-    {"F5"},
-    {"F6"},
-    {"F7"},
-    {"F8"},
-    {"F9"},
-    {"F10"},
-    {"F11"},
-    {"F12"},
-    // number row
-    {"`"},
-    {"1"},
-    {"2"},
-    {"3"},
-    {"4"},
-    {"5"},
-    {"6"},
-    {"7"},
-    {"8"},
-    {"9"},
-    {"0"},
-    {"-"},
-    {"="},
-    {"Back"},
-    // upper letter row
-    {"Tab"},
-    {"Q"},
-    {"W"},
-    {"E"},
-    {"R"},
-    {"T"},
-    {"Y"},
-    {"U"},
-    {"I"},
-    {"O"},
-    {"P"},
-    {"["},
-    {"]"},
-    {"\\"},
-    // middle letter row
-    {"Caps"},
-    {"A"},
-    {"S"},
-    {"D"},
-    {"F"},
-    {"G"},
-    {"H"},
-    {"J"},
-    {"K"},
-    {"L"},
-    {";"},
-    {"'"},
-    {"Ent"},
-    // lower letter row
-    {"Shift"},
-    {"Z"},
-    {"X"},
-    {"C"},
-    {"V"},
-    {"B"},
-    {"N"},
-    {"M"},
-    {","},
-    {"."},
-    {"/"},
-    {"Shift"},
-    // bottom row
-    {"Ctrl"},
-    {"", Symbol::WinLogo},
-    {"Alt"},
-    {"Space"},
-    {"Alt"},
-    {"", Symbol::WinLogo},
-    {"", Symbol::MenuList},
-    {"Ctrl"},
-    // navigation block
-    {"Prt"},
-    {"Scr"},
-    {"Pau"},
-    {"Ins"},
-    {"Home"},
-    {"PgUp"},
-    {"Del"},
-    {"End"},
-    {"PgDn"},
-    {"", Symbol::ArrowUp},
-    {"", Symbol::ArrowLeft},
-    {"", Symbol::ArrowDown},
-    {"", Symbol::ArrowRight},
-    // numeric keypad
-    {"Num"},
-    {"/"},
-    {"*"},
-    {"-"},
-    {"7"},
-    {"8"},
-    {"9"},
-    {"+"},
-    {"4"},
-    {"5"},
-    {"6"},
-    {"1"},
-    {"2"},
-    {"3"},
-    {"0"},
-    {"."},
-    {"Ent"},
-}};
 
 const QPoint kOrigin(tw(kDrawingTwips.left()), tw(kDrawingTwips.top()));
 
@@ -197,18 +74,18 @@ void drawMenuList(QPainter& p, QPoint c) {
         p.drawLine(sheet.left() + 2, y, sheet.right() - 2, y);
 }
 
-void drawArrow(QPainter& p, QPoint c, Symbol which) {
+void drawArrow(QPainter& p, QPoint c, KeySymbol which) {
     QPolygon head;
     switch (which) {
-    case Symbol::ArrowUp:
+    case KeySymbol::ArrowUp:
         head << QPoint(c.x(), c.y() - 4) << QPoint(c.x() - 4, c.y() + 3)
              << QPoint(c.x() + 4, c.y() + 3);
         break;
-    case Symbol::ArrowDown:
+    case KeySymbol::ArrowDown:
         head << QPoint(c.x(), c.y() + 4) << QPoint(c.x() - 4, c.y() - 3)
              << QPoint(c.x() + 4, c.y() - 3);
         break;
-    case Symbol::ArrowLeft:
+    case KeySymbol::ArrowLeft:
         head << QPoint(c.x() - 4, c.y()) << QPoint(c.x() + 3, c.y() - 4)
              << QPoint(c.x() + 3, c.y() + 4);
         break;
@@ -230,8 +107,8 @@ void paintKeyboardDrawing(QPainter& p) {
     p.fillRect(all, Qt::white);
     p.setPen(QPen(Qt::black, 1));
     p.setBrush(Qt::NoBrush);
-    for (int k = 1; k < int(kFaces.size()); ++k) {
-        const KeyPlace place = keyPlace(k);
+    for (int k = 1; k <= kKeyCount; ++k) {
+        const KeyboardKey& place = keyboardKey(k);
         const QRect key = toDrawing(place.key);
         const QRect marker = toDrawing(place.marker);
 
@@ -244,25 +121,24 @@ void paintKeyboardDrawing(QPainter& p) {
         // The label is centred on the marker, not on the outline, so that a wide key whose
         // marker sits off-centre still shows its label right under the marker.
         const QPoint centre = marker.center();
-        const KeyFace& face = kFaces[k];
-        switch (face.symbol) {
-        case Symbol::Text: {
-            const QString text = QString::fromLatin1(face.text);
+        switch (place.symbol) {
+        case KeySymbol::Text: {
+            const QString text = QString::fromLatin1(place.text);
             p.setFont(fittedFont(text, outline.width() - 3));
             QRect box(0, 0, marker.width(), marker.height());
             box.moveCenter(centre);
             p.drawText(box, Qt::AlignCenter | Qt::TextDontClip, text);
             break;
         }
-        case Symbol::WinLogo:
+        case KeySymbol::WinLogo:
             drawWinLogo(p, centre);
             break;
-        case Symbol::MenuList:
+        case KeySymbol::MenuList:
             drawMenuList(p, centre);
             break;
         default:
             p.setRenderHint(QPainter::Antialiasing, true);
-            drawArrow(p, centre, face.symbol);
+            drawArrow(p, centre, place.symbol);
             p.setRenderHint(QPainter::Antialiasing, false);
             break;
         }
