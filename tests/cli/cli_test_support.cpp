@@ -14,31 +14,6 @@
 
 namespace hb362::test {
 
-CliRun runCli(const QStringList& arguments, int timeoutMs) {
-    QProcess process;
-    process.start(QStringLiteral(HB362_CLI_PATH), arguments);
-    QEventLoop loop;
-    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
-    QObject::connect(&process, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    if (process.state() != QProcess::NotRunning)
-        loop.exec();
-    if (process.state() != QProcess::NotRunning) {
-        ADD_FAILURE() << "hb362-cli did not end in time: " << arguments.join(u' ').toStdString();
-        process.kill();
-        QEventLoop end;
-        QObject::connect(&process, &QProcess::finished, &end, &QEventLoop::quit);
-        QTimer::singleShot(5000, &end, &QEventLoop::quit);
-        end.exec();
-    }
-    CliRun run;
-    if (process.exitStatus() == QProcess::NormalExit && process.error() != QProcess::FailedToStart)
-        run.status = process.exitCode();
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
-
 QString writeSetFile(TempWorkDir& dir, const QString& name, const ParameterValues& values) {
     const QString path = dir.filePath(name);
     EXPECT_TRUE(WriteTextFile(path, composeParameterFile(values)));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli_run.h"
 #include "files.h"
 #include "params/parameter_values.h"
 
@@ -8,17 +9,6 @@
 #include <QStringList>
 
 namespace hb362::test {
-
-// One finished run of hb362-cli.
-struct CliRun {
-    int status = -1; // the exit status; -1 when it crashed or had to be killed
-    QString out;     // standard output
-    QString err;     // standard error
-};
-
-// Runs hb362-cli with arguments in the current working directory and lets events run
-// until it ends, so a simulator started by the test keeps being served.
-CliRun runCli(const QStringList& arguments, int timeoutMs = 60000);
 
 class TempWorkDir;
 

@@ -146,6 +146,14 @@ inline QString firstDifference(const ParameterValues& a, const ParameterValues& 
 #define FAULTS_COMPARE_SETS(actual, expected)                                                      \
     QVERIFY2((actual) == (expected), qPrintable(test::firstDifference((actual), (expected))))
 
+// Confirms name as the new name of entry i, as the rename box and its menu do.
+inline void renameEntry(MainWindow& w, int i, const QString& name) {
+    w.RenameIndex = i;
+    w.重命名_Click();
+    w.renameBox()->setText(name);
+    w.确认_Click();
+}
+
 // The window after a transfer: every control that the transfer lock covers works again.
 inline bool unlocked(MainWindow& w) {
     return w.codeBox(1)->isEnabled() && w.codeBox(55)->isEnabled() &&

@@ -2,7 +2,7 @@
 // only, a full disk), directories where files should be, a settings file of 100 000
 // lines and parameter files of 50 MB. The window says what it could not do, once,
 // keeps every file as it was, and neither crashes nor hangs.
-#include "cli_process.h"
+#include "cli_run.h"
 #include "fault_support.h"
 #include "files.h"
 #include "params/gbk_text.h"
@@ -40,14 +40,6 @@ QString saveRefused(const QString& path) {
 QString renameRefused(const QString& settingsPath) {
     return QStringLiteral("无法写入设置文件：") + QDir::toNativeSeparators(settingsPath) +
            QStringLiteral("\n名称未保存。");
-}
-
-// Confirms name as the new name of entry i, as the rename box and its menu do.
-void rename(MainWindow& w, int i, const QString& name) {
-    w.RenameIndex = i;
-    w.重命名_Click();
-    w.renameBox()->setText(name);
-    w.确认_Click();
 }
 
 // A tmpfs of 256 KiB mounted on a folder while it lives (root only), and a filler
@@ -193,7 +185,7 @@ class FileFaultsTest : public QObject {
             w.SaveParameterFile();
             dialogs.saveAnswer = QDir(folder).filePath(QStringLiteral("new"));
             w.SaveParameterFile();
-            rename(w, 30, QStringLiteral("新名字"));
+            test::renameEntry(w, 30, QStringLiteral("新名字"));
         }
         const QString settingsPath = QDir(folder).filePath(QStringLiteral("name.n"));
         QCOMPARE(dialogs.messages,
@@ -233,9 +225,8 @@ class FileFaultsTest : public QObject {
             QSKIP("no tmpfs can be mounted here (needs root)");
         QVERIFY(disk.fill());
         const QString target = QDir(folder).filePath(QStringLiteral("out.HB362"));
-        const test::CliResult run =
-            test::runCli({QStringLiteral("upload"), QStringLiteral("--port"), QStringLiteral("1"),
-                          QStringLiteral("-o"), target});
+        const test::CliRun run = test::runCli({QStringLiteral("upload"), QStringLiteral("--port"),
+                                               QStringLiteral("1"), QStringLiteral("-o"), target});
         QCOMPARE(run.status, 2);
         // The reason in Qt's words for ENOSPC, which hb362-cli shows in Chinese.
         const QString prefix = QStringLiteral("cannot write %1: ").arg(target);
@@ -264,7 +255,7 @@ class FileFaultsTest : public QObject {
         w.LoadParameterFile();
         dialogs.saveAnswer = folderFile;
         w.SaveParameterFile();
-        rename(w, 30, QStringLiteral("新名字"));
+        test::renameEntry(w, 30, QStringLiteral("新名字"));
         QCOMPARE(dialogs.messages,
                  (QStringList{"读取失败", saveRefused(folderFile),
                               renameRefused(dir.filePath(QStringLiteral("name.n")))}));
@@ -309,7 +300,7 @@ class FileFaultsTest : public QObject {
         QCOMPARE(w.captionLabel(31)->text(), QStringLiteral("三一"));
         QVERIFY(w.uploadButton()->isVisible());
 
-        rename(w, 30, QStringLiteral("新名字"));
+        test::renameEntry(w, 30, QStringLiteral("新名字"));
         QCOMPARE(w.captionLabel(30)->text(), QStringLiteral("新名字"));
         // Rewriting ends every line with CR LF, the one after the lone CR too.
         QByteArray expected = old;

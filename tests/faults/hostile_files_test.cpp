@@ -3,7 +3,7 @@
 // endless line, and settings files saved by other editors (UTF-8 with a byte-order
 // mark, UTF-16). The window and hb362-cli refuse what they cannot do, say so, leave
 // every such name as it was, and never block.
-#include "cli_process.h"
+#include "cli_run.h"
 #include "fault_support.h"
 #include "files.h"
 #include "params/gbk_text.h"
@@ -126,13 +126,6 @@ QString renameRefused() {
            QStringLiteral("\n名称未保存。");
 }
 
-void rename(MainWindow& w, int i, const QString& name) {
-    w.RenameIndex = i;
-    w.重命名_Click();
-    w.renameBox()->setText(name);
-    w.确认_Click();
-}
-
 QByteArray gbkFile(const ParameterValues& values) {
     return toGbk(composeParameterFile(values) + QStringLiteral("\r\n")).value();
 }
@@ -166,9 +159,8 @@ class HostileFilesTest : public QObject {
             QSKIP("this node cannot be made here (a device node needs root)");
         const Watchdog watchdog("saving over a node");
 
-        const test::CliResult run =
-            test::runCli({QStringLiteral("upload"), QStringLiteral("--port"), QStringLiteral("1"),
-                          QStringLiteral("-o"), target});
+        const test::CliRun run = test::runCli({QStringLiteral("upload"), QStringLiteral("--port"),
+                                               QStringLiteral("1"), QStringLiteral("-o"), target});
         QCOMPARE(run.status, 2);
         QVERIFY2(run.err.contains(u"not a regular file"), qPrintable(run.err));
         QVERIFY2(!run.err.contains(u"wrote"), qPrintable(run.err));
@@ -202,10 +194,10 @@ class HostileFilesTest : public QObject {
         const Watchdog watchdog("reading a FIFO");
 
         // With no port table, port 1 is the system's first serial port, if any.
-        const test::CliResult detect =
+        const test::CliRun detect =
             test::runCli({QStringLiteral("detect"), QStringLiteral("--port"), QStringLiteral("1")});
         QCOMPARE(detect.status, 3);
-        const test::CliResult download = test::runCli({QStringLiteral("download"), file});
+        const test::CliRun download = test::runCli({QStringLiteral("download"), file});
         QCOMPARE(download.status, 2);
         QVERIFY2(download.err.contains(u"读取失败") && download.err.contains(u"FIFO"),
                  qPrintable(download.err));
@@ -216,7 +208,7 @@ class HostileFilesTest : public QObject {
         const ParameterValues before = w.parameters().values();
         dialogs.openAnswer = file;
         w.LoadParameterFile();
-        rename(w, 30, QStringLiteral("新名字"));
+        test::renameEntry(w, 30, QStringLiteral("新名字"));
         QCOMPARE(dialogs.messages, (QStringList{QStringLiteral("读取失败"), renameRefused()}));
         FAULTS_COMPARE_SETS(w.parameters().values(), before);
         QVERIFY(nodeKept(node, settings));
@@ -256,7 +248,7 @@ class HostileFilesTest : public QObject {
         w.SaveParameterFile();
         dialogs.saveAnswer = dir.filePath(QStringLiteral("new"));
         w.SaveParameterFile();
-        rename(w, 30, QStringLiteral("新名字"));
+        test::renameEntry(w, 30, QStringLiteral("新名字"));
         QCOMPARE(dialogs.messages,
                  QStringList{saveRefused(dir.filePath(QStringLiteral("new.HB362")))});
         QVERIFY(readBytes(old) == gbkFile(full));
@@ -268,9 +260,8 @@ class HostileFilesTest : public QObject {
         QCOMPARE(readBytes(QStringLiteral("name.n")), settings);
         QCOMPARE(w.captionLabel(30)->text(), QStringLiteral("新名字"));
 
-        const test::CliResult run =
-            test::runCli({QStringLiteral("upload"), QStringLiteral("--port"), QStringLiteral("1"),
-                          QStringLiteral("-o"), cliOld});
+        const test::CliRun run = test::runCli({QStringLiteral("upload"), QStringLiteral("--port"),
+                                               QStringLiteral("1"), QStringLiteral("-o"), cliOld});
         QVERIFY2(run.status == 0, qPrintable(run.err));
         QCOMPARE(inodeOf(cliOld), cliInode);
         ParameterValues uploaded;
@@ -298,7 +289,7 @@ class HostileFilesTest : public QObject {
             ::setrlimit(RLIMIT_AS, &limit);
         });
 #endif
-        cli.start(QStringLiteral(HB362_CLI_PATH), {QStringLiteral("download"), file});
+        cli.start(test::cliPath(), {QStringLiteral("download"), file});
         QVERIFY(test::waitFor([&] { return cli.state() == QProcess::NotRunning; }, 60000));
         QCOMPARE(cli.exitStatus(), QProcess::NormalExit);
         QCOMPARE(cli.exitCode(), 2);
@@ -325,7 +316,7 @@ class HostileFilesTest : public QObject {
                                     toGbk(QStringLiteral("name30=旧名字\r\n")).value();
         QVERIFY(dir.writeFile(QStringLiteral("name.n"), withMark));
 
-        const test::CliResult detect = test::runCli({QStringLiteral("detect")});
+        const test::CliRun detect = test::runCli({QStringLiteral("detect")});
         QVERIFY2(detect.status == 0, qPrintable(detect.err));
         QVERIFY2(detect.out.startsWith(QStringLiteral("port=1 baud=1200 device=") + sim.device()),
                  qPrintable(detect.out));
@@ -333,7 +324,7 @@ class HostileFilesTest : public QObject {
             MainWindow w(MainWindow::Options{.autoConnect = false});
             w.show();
             QCOMPARE(w.captionLabel(30)->text(), QStringLiteral("旧名字"));
-            rename(w, 30, QStringLiteral("新名字"));
+            test::renameEntry(w, 30, QStringLiteral("新名字"));
             QCOMPARE(dialogs.messages, QStringList{});
         }
         QByteArray expected = withMark;
@@ -348,7 +339,7 @@ class HostileFilesTest : public QObject {
         QVERIFY(dir.writeFile(QStringLiteral("name.n"), utf16));
         MainWindow w(MainWindow::Options{.autoConnect = false});
         w.show();
-        rename(w, 30, QStringLiteral("新名字"));
+        test::renameEntry(w, 30, QStringLiteral("新名字"));
         QCOMPARE(dialogs.messages, QStringList{renameRefused()});
         QCOMPARE(readBytes(QStringLiteral("name.n")), utf16);
     }
@@ -381,7 +372,7 @@ class HostileFilesTest : public QObject {
     // An empty file name is the command line's own error, not the toolkit's warning.
     void downloadOfAnEmptyName() {
         test::TempWorkDir dir;
-        const test::CliResult run = test::runCli({QStringLiteral("download"), QString()});
+        const test::CliRun run = test::runCli({QStringLiteral("download"), QString()});
         QCOMPARE(run.status, 2);
         QCOMPARE(run.err,
                  QStringLiteral("download needs the name of a parameter file, not \"\"\n"));

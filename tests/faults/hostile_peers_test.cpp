@@ -3,7 +3,7 @@
 // the version and in codes, a pipe whose reader goes away, a flood while nobody asks
 // anything, a version reply in the middle of the release, and one device reached
 // through two names.
-#include "cli_process.h"
+#include "cli_run.h"
 #include "fault_support.h"
 #include "files.h"
 #include "params/parameter_file.h"
@@ -49,7 +49,7 @@ bool hasRawControl(const QString& text) {
 // stops it with SIGTERM. The output, as it came.
 QString monitorUntil(int lines) {
     QProcess cli;
-    cli.start(QStringLiteral(HB362_CLI_PATH),
+    cli.start(test::cliPath(),
               {QStringLiteral("monitor"), QStringLiteral("--port"), QStringLiteral("1")});
     QByteArray out;
     test::waitFor(
@@ -89,7 +89,7 @@ class HostilePeersTest : public QObject {
             file, fileWithLines({{3, test::gbk(QStringLiteral("波特率2=")) + text}})));
         const int from = s.sim.mark();
 
-        const test::CliResult run = test::runCli(
+        const test::CliRun run = test::runCli(
             {QStringLiteral("download"), file, QStringLiteral("--port"), QStringLiteral("1")});
         QCOMPARE(run.status, 2);
         QVERIFY2(run.err.contains(QStringLiteral("baud rate 2: \"%1\" is none of 1200, 2400, "
@@ -127,7 +127,7 @@ class HostilePeersTest : public QObject {
                                  {codeLine(7, 55), test::gbk(QStringLiteral("协议55=01 02 03 04 05 "
                                                                             "06 07 08 09"))}})));
 
-        const test::CliResult run =
+        const test::CliRun run =
             test::runCli({QStringLiteral("download"), file, QStringLiteral("--verify"),
                           QStringLiteral("--port"), QStringLiteral("1")});
         QCOMPARE(run.status, 1);
@@ -166,7 +166,7 @@ class HostilePeersTest : public QObject {
         QVERIFY(test::writeBytes(
             file,
             fileWithLines({{codeLine(2, 7), test::gbk(QStringLiteral("协议07=")) + "0\x1B[2J"}})));
-        const test::CliResult run = test::runCli({QStringLiteral("download"), file});
+        const test::CliRun run = test::runCli({QStringLiteral("download"), file});
         QCOMPARE(run.status, 2);
         QVERIFY2(run.err.contains(u"page 2 (中控到墙板) entry 7: the code \"0\\x1B[2J\" holds a "
                                   u"character that is not a hexadecimal digit"),
@@ -186,7 +186,7 @@ class HostilePeersTest : public QObject {
                     {QStringLiteral("-c"),
                      QStringLiteral("\"$0\" monitor --port 1 | head -n 2; echo \"status "
                                     "${PIPESTATUS[0]}\" >&2"),
-                     QStringLiteral(HB362_CLI_PATH)});
+                     test::cliPath()});
         // The version is the first line; infrared reports follow until monitor ends.
         QTimer reports;
         QObject::connect(&reports, &QTimer::timeout,
@@ -255,7 +255,7 @@ class HostilePeersTest : public QObject {
         const QString file = s.dir.filePath(QStringLiteral("set.HB362"));
         QVERIFY(WriteTextFile(file, composeParameterFile(ParameterValues())));
         const int cliFrom = s.sim.mark();
-        const test::CliResult run = test::runCli(
+        const test::CliRun run = test::runCli(
             {QStringLiteral("download"), file, QStringLiteral("--port"), QStringLiteral("1")});
         QVERIFY2(run.status == 0, qPrintable(run.err));
         test::runEventsFor(300);
@@ -280,7 +280,7 @@ class HostilePeersTest : public QObject {
             port.OpenPort(held, LineSettings{19200});
             QVERIFY(port.isOpen());
             const int other = 3 - held;
-            const test::CliResult run = test::runCli(
+            const test::CliRun run = test::runCli(
                 {QStringLiteral("detect"), QStringLiteral("--port"), QString::number(other)});
             QCOMPARE(run.status, 3);
             QVERIFY2(run.err.contains(u"busy, another program has it open"), qPrintable(run.err));
