@@ -257,7 +257,8 @@ text from the controller or a file are printed escaped, as \xNN.
 
 Exit status:
   0  done
-  1  the controller answered wrongly or not at all (or verify found differences)
+  1  the controller answered wrongly or not at all (or verify found differences);
+     diff: the two sets differ
   2  bad usage, or a bad file (unreadable, wrong format, a code that cannot be sent,
      an output file that cannot be written)
   3  no controller found (nothing answered the scan, or --port N would not open)
