@@ -17,7 +17,7 @@ bash scripts/deps.sh clang-14 libclang-rt-14-dev
 seconds=${1:-10}
 shift $(( $# > 0 ? 1 : 0 ))
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(parameter_file settings_file byte_text_blocks dispatch)
+[ ${#targets[@]} -gt 0 ] || targets=(parameter_file settings_file set_forms byte_text_blocks dispatch)
 
 build=${FUZZ_BUILD_DIR:-build-fuzz}
 jobs=${JOBS:-2}
