@@ -13,6 +13,7 @@ bool validPortNumber(int n) {
     return n >= kFirstPortNumber && n <= kLastPortNumber;
 }
 
+#ifndef Q_OS_WIN
 // Names compared with their digit runs as numbers, so ttyS2 comes before ttyS10.
 bool naturalLess(const QString& a, const QString& b) {
     auto digitRun = [](const QString& s, qsizetype from) {
@@ -46,6 +47,7 @@ bool naturalLess(const QString& a, const QString& b) {
         return a.size() - i < b.size() - j;
     return a < b; // same up to spelling ("ttyS07", "ttyS7"): any fixed order
 }
+#endif
 
 } // namespace
 
