@@ -1,0 +1,257 @@
+#!/usr/bin/env bash
+# Proves the Windows build under Wine against the simulated controller, running the
+# programs as dist/hb362-windows-x64.zip ships them:
+#   1. the parameter tests (GBK files, blocks, settings) built as a Windows program;
+#   2. hb362-cli.exe detect, upload (byte for byte the file the Linux build writes for
+#      the same set) and download --verify, with COM1 mapped to hb362-sim's
+#      pseudo-terminal in Wine's registry;
+#   3. hb362.exe under a virtual X server: it finds the controller ("连接成功！"),
+#      uploads the set ("上传成功"), and releases the controller and the port when its
+#      exit button is pressed. Saves docs/windows-wine.png on the way.
+# Builds (or reuses) everything through scripts/windows.sh first. Every step has a
+# time limit; the script ends with "N passed, N failed" and fails when any step did.
+#
+#   HB362_WINEPREFIX  the Wine prefix (default ~/.cache/hb362/wine; made on first use)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+
+bash scripts/deps.sh wine wine64 xvfb xauth xdotool x11-apps imagemagick libc-bin
+bash scripts/windows.sh
+
+cache=${HB362_CACHE:-$HOME/.cache/hb362}
+wbuild=$root/${BUILD_DIR:-build-windows}
+lbuild=$root/${LINUX_BUILD_DIR:-build}
+jobs=${HB362_JOBS:-2}
+
+cmake -S . -B "$lbuild" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$lbuild" --parallel "$jobs" --target hb362-sim hb362-cli >/dev/null
+cmake --build "$wbuild" --parallel "$jobs" --target params_tests >/dev/null
+sim=$lbuild/tools/hb362-sim/hb362-sim
+linux_cli=$lbuild/src/cli/hb362-cli
+
+export WINEPREFIX=${HB362_WINEPREFIX:-$cache/wine}
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    echo "Making the Wine prefix $WINEPREFIX"
+    timeout 600 wineboot -i >/dev/null 2>&1
+fi
+
+work=$(mktemp -d /tmp/hb362-wine.XXXXXX)
+# The programs as shipped: from the zip, with nothing else beside them.
+mkdir -p "$work/dist"
+unzip -q dist/hb362-windows-x64.zip -d "$work/dist"
+win_cli=$work/dist/hb362-cli.exe
+win_gui=$work/dist/hb362.exe
+sim_pid=""
+xvfb_pid=""
+cleanup() {
+    timeout 30 wineserver -k >/dev/null 2>&1 || true
+    [ -z "$sim_pid" ] || kill "$sim_pid" 2>/dev/null || true
+    [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+passed=0
+failed=0
+check() {
+    local what=$1
+    shift
+    if "$@"; then
+        echo "PASS $what"
+        passed=$((passed + 1))
+    else
+        echo "FAIL $what"
+        failed=$((failed + 1))
+    fi
+}
+
+# Waits up to $2 seconds for the extended regular expression $1 in file $3, after its
+# first $4 lines (default 0).
+wait_for() {
+    local pattern=$1 seconds=$2 file=$3 skip=${4:-0}
+    local deadline=$((SECONDS + seconds))
+    until tail -n +$((skip + 1)) "$file" 2>/dev/null | grep -qE "$pattern"; do
+        [ $SECONDS -lt "$deadline" ] || return 1
+        sleep 0.5
+    done
+}
+
+# Runs a program under Wine with a time limit, output in $work/$1.out.
+wine_run() {
+    local name=$1 seconds=$2
+    shift 2
+    timeout -k 5 "$seconds" wine "$@" >"$work/$name.out" 2>&1
+}
+
+# 1. The parameter tests as a Windows program.
+params_tests() {
+    (cd "$work" && wine_run params "300" "$wbuild/tests/params/params_tests.exe") || {
+        tail -n 30 "$work/params.out"
+        return 1
+    }
+    grep -E '^\[  PASSED  \]' "$work/params.out"
+}
+check "parameter tests under Wine (GBK through code page 936)" params_tests
+
+# 2. The simulated controller, as COM1.
+"$sim" --no-stdin --log "$work/sim.log" >"$work/sim.out" 2>&1 &
+sim_pid=$!
+wait_for '^/dev/' 10 "$work/sim.out"
+device=$(head -n 1 "$work/sim.out")
+echo "hb362-sim on $device"
+timeout 60 wine reg add 'HKLM\Software\Wine\Ports' /v COM1 /d "$device" /f >/dev/null 2>&1
+timeout 30 wineserver -k >/dev/null 2>&1 || true # the next start reads the mapping
+timeout 30 wineserver -w >/dev/null 2>&1 || true
+
+mkdir -p "$work/cli" "$work/linux"
+cli_detect() {
+    (cd "$work/cli" && wine_run detect 120 "$win_cli" detect) || { cat "$work/detect.out"; return 1; }
+    cat "$work/detect.out"
+    grep -q '^port=1 baud=9600 device=COM1' "$work/detect.out"
+}
+check "hb362-cli.exe detect finds the controller on COM1" cli_detect
+
+cli_upload() {
+    (cd "$work/cli" && wine_run upload 120 "$win_cli" upload --port 1 -o room.HB362) || {
+        cat "$work/upload.out"
+        return 1
+    }
+    printf 'COM1=%s\r\n' "$device" >"$work/linux/name.n"
+    (cd "$work/linux" && timeout -k 5 120 "$linux_cli" upload --port 1 -o room.HB362) ||
+        return 1
+    cmp "$work/cli/room.HB362" "$work/linux/room.HB362" &&
+        echo "  $(stat -c %s "$work/cli/room.HB362") bytes, the same as the Linux build's"
+}
+check "hb362-cli.exe upload writes the Linux build's file byte for byte" cli_upload
+
+cli_download() {
+    (cd "$work/cli" && wine_run download 180 "$win_cli" download room.HB362 --verify) || {
+        cat "$work/download.out"
+        return 1
+    }
+}
+check "hb362-cli.exe download --verify" cli_download
+
+# 3. The window under a virtual X server.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp 3>"$work/display" \
+    >/dev/null 2>&1 &
+xvfb_pid=$!
+wait_for '^[0-9]+$' 20 "$work/display"
+export DISPLAY=:$(cat "$work/display")
+# Wine's desktop process, started by the runs above without a display, would keep
+# every window off screen: a fresh start finds the display.
+timeout 30 wineserver -k >/dev/null 2>&1 || true
+timeout 30 wineserver -w >/dev/null 2>&1 || true
+
+# The visible X windows of the program (main window, message boxes: all their titles
+# start with "HB362"), one "id width height" line each.
+program_windows() {
+    local id
+    for id in $(xdotool search --onlyvisible --name '^HB362' 2>/dev/null); do
+        xdotool getwindowgeometry --shell "$id" |
+            awk -F= -v id="$id" '/^WIDTH/{w=$2} /^HEIGHT/{h=$2} END{print id, w, h}'
+    done
+}
+
+# The main window (the one big enough for the 829 x 706 client area), waited for.
+find_main_window() {
+    local deadline=$((SECONDS + $1)) id
+    while [ $SECONDS -lt "$deadline" ]; do
+        id=$(program_windows | awk '$2 >= 829 && $3 >= 706 {print $1; exit}')
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.5
+    done
+    return 1
+}
+
+# Waits up to $1 seconds for a message box (a second window of the program), saves
+# the main window $2 with it as picture $3, and presses the box's default button: it
+# has the keyboard focus.
+answer_message_box() {
+    local deadline=$((SECONDS + $1))
+    until [ "$(program_windows | wc -l)" -ge 2 ]; do
+        [ $SECONDS -lt "$deadline" ] || return 1
+        sleep 0.5
+    done
+    sleep 1
+    local x y w h
+    eval "$(xdotool getwindowgeometry --shell "$2" | grep -E '^(X|Y|WIDTH|HEIGHT)=' |
+        sed 's/^X=/x=/; s/^Y=/y=/; s/^WIDTH=/w=/; s/^HEIGHT=/h=/')"
+    import -window root -crop "${w}x${h}+${x}+${y}" +repage "$3"
+    xdotool key Return
+}
+
+# Says why the window session failed, with the windows then on screen and a picture
+# of them in the Windows build folder.
+gui_failed() {
+    echo "  $1; windows: $(program_windows | tr '\n' ';')"
+    import -window root "$wbuild/smoke-failure.png" 2>/dev/null &&
+        echo "  screen: $wbuild/smoke-failure.png"
+}
+
+gui_session() {
+    mkdir -p "$work/gui"
+    # The upload button shows only when "name.n" switches it on (GBK text).
+    printf '上传参数=1\r\n' | iconv -f UTF-8 -t GBK >"$work/gui/name.n"
+    local mark
+    mark=$(wc -l <"$work/sim.log")
+    (cd "$work/gui" && timeout -k 5 300 wine "$win_gui" >"$work/gui.out" 2>&1) &
+    local gui=$!
+
+    # The scan: probed and answered at 9600 baud, then "连接成功！" in a message box;
+    # only after it is answered does the program ask for the version (F5 BB).
+    wait_for 'probe at 9600 answered' 120 "$work/sim.log" "$mark" || { gui_failed "no probe answered"; return 1; }
+    local main
+    main=$(find_main_window 60) || { gui_failed "no main window"; return 1; }
+    answer_message_box 60 "$main" "$work/connected.png" || { gui_failed "no message after the scan"; return 1; }
+    wait_for 'RX (.* )?F5 BB' 30 "$work/sim.log" "$mark" || { gui_failed "no version request"; return 1; }
+
+    # The upload button, from the window's own layout: the client area is 829 x 706
+    # pixels at 96 dpi and sits at the bottom centre of the X window (Wine draws the
+    # frame and caption itself). The simulator logs the upload complete; "上传成功" follows.
+    local geometry w h left top
+    geometry=$(xdotool getwindowgeometry --shell "$main")
+    w=$(sed -n 's/^WIDTH=//p' <<<"$geometry")
+    h=$(sed -n 's/^HEIGHT=//p' <<<"$geometry")
+    left=$(((w - 829) / 2))
+    top=$((h - 706 - left))
+    sleep 1
+    xdotool mousemove --window "$main" $((left + 624)) $((top + 664)) sleep 0.5 click 1
+    wait_for 'RX (.* )?F5 09' 30 "$work/sim.log" "$mark" || { gui_failed "the upload did not start"; return 1; }
+    wait_for 'EV upload complete' 60 "$work/sim.log" "$mark" || { gui_failed "the upload did not end"; return 1; }
+    answer_message_box 30 "$main" "$work/uploaded.png" || { gui_failed "no message after the upload"; return 1; }
+
+    # The exit button: releases the controller (F5 04) and ends the program.
+    # (A click can go to activating the window after a message box: up to three.)
+    mark=$(wc -l <"$work/sim.log")
+    local tries=0 deadline
+    while kill -0 "$gui" 2>/dev/null && [ $tries -lt 3 ]; do
+        tries=$((tries + 1))
+        xdotool mousemove --window "$main" $((left + 764)) $((top + 664)) sleep 0.5 click 1
+        deadline=$((SECONDS + 10))
+        while kill -0 "$gui" 2>/dev/null && [ $SECONDS -lt "$deadline" ]; do
+            sleep 0.5
+        done
+    done
+    if kill -0 "$gui" 2>/dev/null; then
+        gui_failed "hb362.exe did not end by itself"
+        return 1
+    fi
+    wait_for 'EV release' 5 "$work/sim.log" "$mark" || { gui_failed "no release"; return 1; }
+    # The port is free again: the command-line program finds the controller on it.
+    (cd "$work/cli" && wine_run detect-after 120 "$win_cli" detect) &&
+        grep -q '^port=1 ' "$work/detect-after.out"
+}
+check "hb362.exe connects, uploads and releases the port on exit" gui_session
+
+if [ -f "$work/uploaded.png" ]; then
+    mkdir -p docs
+    cp "$work/uploaded.png" docs/windows-wine.png
+    echo "Saved docs/windows-wine.png"
+fi
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
