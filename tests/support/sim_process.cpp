@@ -3,6 +3,10 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <fcntl.h>
+#include <unistd.h>
+#include <utility>
+
 namespace hb362::test {
 
 SimProcess::SimProcess() {
@@ -13,6 +17,8 @@ SimProcess::SimProcess() {
 SimProcess::~SimProcess() {
     if (running())
         stop(2000);
+    if (deviceHold_ >= 0)
+        ::close(deviceHold_);
 }
 
 template <typename Done> bool SimProcess::waitUntil(Done done, int timeoutMs) {
@@ -35,12 +41,17 @@ template <typename Done> bool SimProcess::waitUntil(Done done, int timeoutMs) {
 }
 
 bool SimProcess::start(const QStringList& options, int timeoutMs) {
+    if (deviceHold_ >= 0)
+        ::close(std::exchange(deviceHold_, -1));
     process_.start(QStringLiteral(HB362_SIM_PATH),
                    QStringList(options) << QStringLiteral("--log") << QStringLiteral("-"));
     if (!process_.waitForStarted(timeoutMs))
         return false;
-    return waitUntil([this] { return !device_.isEmpty() || !running(); }, timeoutMs) &&
-           !device_.isEmpty();
+    if (!waitUntil([this] { return !device_.isEmpty() || !running(); }, timeoutMs) ||
+        device_.isEmpty())
+        return false;
+    deviceHold_ = ::open(device_.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    return deviceHold_ >= 0;
 }
 
 void SimProcess::onOutput() {

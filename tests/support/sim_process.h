@@ -23,7 +23,7 @@ namespace hb362::test {
 class SimProcess {
   public:
     SimProcess();
-    ~SimProcess(); // stops the simulator if it still runs
+    ~SimProcess(); // stops the simulator if it still runs and lets its device go
     SimProcess(const SimProcess&) = delete;
     SimProcess& operator=(const SimProcess&) = delete;
 
@@ -70,6 +70,10 @@ class SimProcess {
     int sentCommands_ = 0;
     QStringList replies_;
     QString lastError_;
+    // The simulator's pseudo-terminal, held open by the test until this object goes:
+    // a stopped or hung-up simulator's device number is then not handed to another
+    // test's simulator, so a test that opens it again finds it dead, not someone else.
+    int deviceHold_ = -1;
 };
 
 } // namespace hb362::test
