@@ -35,9 +35,24 @@ SerialLink::~SerialLink() {
     close();
 }
 
+void SerialLink::useDevice(QIODevice* device) {
+    close();
+    if (device_)
+        disconnect(device_.data(), nullptr, this, nullptr);
+    device_ = device;
+    if (device_)
+        connect(device_.data(), &QIODevice::readyRead, this, &SerialLink::onReadyRead);
+}
+
+QIODevice& SerialLink::io() const {
+    if (device_)
+        return *device_;
+    return *port_;
+}
+
 void SerialLink::setPortNumber(int portNumber) {
     // The number of an open port cannot change; the caller closes it first.
-    if (port_->isOpen())
+    if (isOpen())
         return;
     portNumber_ = portNumber;
 }
@@ -52,10 +67,12 @@ bool SerialLink::setSettings(const LineSettings& settings) {
 }
 
 bool SerialLink::open() {
-    if (port_->isOpen())
+    if (isOpen())
         return true;
     lastOpenFailure_ = OpenFailure::None;
     lastOpenError_.clear();
+    if (device_)
+        return device_->open(QIODevice::ReadWrite);
     auto fail = [this](OpenFailure why, const QString& error) {
         lastOpenFailure_ = why;
         lastOpenError_ = error;
@@ -106,16 +123,20 @@ bool SerialLink::open() {
 }
 
 void SerialLink::close() {
+    if (device_ && device_->isOpen())
+        device_->close();
     if (port_->isOpen())
         port_->close();
     port_->clearError();
 }
 
 bool SerialLink::isOpen() const {
-    return port_->isOpen();
+    return io().isOpen();
 }
 
 void SerialLink::clearInput() {
+    if (device_ && device_->isOpen())
+        device_->readAll();
     if (port_->isOpen())
         port_->clear(QSerialPort::Input);
 }
@@ -150,7 +171,7 @@ void SerialLink::SendHex(const QString& text) {
     if (text.isEmpty())
         return;
     const QByteArray bytes = byteTextToBytes(text);
-    if (port_->isOpen() && port_->write(bytes) == bytes.size())
+    if (io().isOpen() && io().write(bytes) == bytes.size() && port_->isOpen())
         port_->flush(); // hand it to the driver now; never waits for the line
     pumpEvents();
 }
@@ -165,7 +186,7 @@ QString SerialLink::SendAndCollect(const QString& text, int waitMs) {
 
 void SerialLink::onReadyRead() {
     for (;;) {
-        const QByteArray chunk = port_->read(kReadLimit);
+        const QByteArray chunk = io().read(kReadLimit);
         if (chunk.isEmpty())
             break;
         buffers_.appendResponse(chunk);

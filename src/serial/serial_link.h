@@ -4,8 +4,10 @@
 
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
+class QIODevice;
 class QSerialPort;
 
 namespace hb362 {
@@ -33,6 +35,11 @@ class SerialLink : public QObject {
     // Where port numbers lead: the settings file's keys and values (see portDevice),
     // read once by whoever opens ports. Until then, the system's list.
     void setPortTable(const QHash<QString, QString>& settings) { portTable_ = settings; }
+
+    // Runs the link over device (not owned) instead of its serial port, from the next
+    // open() on: tests put a scripted controller here. Port numbers and line settings
+    // are kept but mean nothing to it. nullptr goes back to the serial port.
+    void useDevice(QIODevice* device);
 
     // The port component's operations; each fails quietly as the port allows.
     void setPortNumber(int portNumber);
@@ -71,7 +78,11 @@ class SerialLink : public QObject {
 
     ReceiveBuffers& buffers_;
     Role role_;
+    // What bytes go through: the serial port, or the device the link was given.
+    QIODevice& io() const;
+
     QSerialPort* port_;
+    QPointer<QIODevice> device_; // null again once the device is gone
     int portNumber_ = 0;
     QHash<QString, QString> portTable_;
     LineSettings settings_ = kScanLine;
