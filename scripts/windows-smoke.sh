@@ -102,7 +102,15 @@ sim_pid=$!
 wait_for '^/dev/' 10 "$work/sim.out"
 device=$(head -n 1 "$work/sim.out")
 echo "hb362-sim on $device"
-timeout 60 wine reg add 'HKLM\Software\Wine\Ports' /v COM1 /d "$device" /f >/dev/null 2>&1
+# COM1 is the simulator; COM2 to COM20 are switched off, or Wine would give them the
+# machine's own /dev/ttyS* (the scan opens them all at once, and Wine's wait on such a
+# device can block the thread). Wine then numbers those devices from COM21 on.
+{
+    printf 'REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Wine\\Ports]\r\n'
+    printf '"COM1"="%s"\r\n' "$device"
+    for n in $(seq 2 20); do printf '"COM%d"=""\r\n' "$n"; done
+} >"$work/ports.reg"
+timeout 60 wine regedit /S "Z:${work//\//\\}\\ports.reg" >/dev/null 2>&1
 timeout 30 wineserver -k >/dev/null 2>&1 || true # the next start reads the mapping
 timeout 30 wineserver -w >/dev/null 2>&1 || true
 
