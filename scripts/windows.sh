@@ -134,9 +134,11 @@ build_qtbase() {
 # Qt Serial Port, with the patches in scripts/windows/ applied. A change to a patch
 # rebuilds it.
 build_serialport() {
-    local patches=("$root"/scripts/windows/qtserialport-*.patch)
-    local stamp
-    stamp=$(cat "${patches[@]}" 2>/dev/null | sha256sum | cut -c1-16)
+    local patches stamp
+    shopt -s nullglob
+    patches=("$root"/scripts/windows/qtserialport-*.patch)
+    shopt -u nullglob
+    stamp=$(cat /dev/null "${patches[@]}" | sha256sum | cut -c1-16)
     if [ -f "$prefix/.serialport-$stamp" ]; then
         say "reusing Qt Serial Port"
         return
@@ -152,7 +154,6 @@ build_serialport() {
     fi
     local p
     for p in "${patches[@]}"; do
-        [ -f "$p" ] || continue
         say "applying $(basename "$p")"
         patch -d "$src_dir" -p1 --forward --quiet <"$p"
     done
