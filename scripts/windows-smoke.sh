@@ -3,8 +3,8 @@
 # programs as dist/hb362-windows-x64.zip ships them:
 #   1. the parameter tests (GBK files, blocks, settings) built as a Windows program;
 #   2. hb362-cli.exe detect, upload (byte for byte the file the Linux build writes for
-#      the same set) and download --verify, with COM1 mapped to hb362-sim's
-#      pseudo-terminal in Wine's registry;
+#      the same set), download --verify and monitor ended by Ctrl-C, with COM1
+#      mapped to hb362-sim's pseudo-terminal in Wine's registry;
 #   3. hb362.exe under a virtual X server: it finds the controller ("连接成功！"),
 #      uploads the set ("上传成功"), and releases the controller and the port when its
 #      exit button is pressed. Saves docs/windows-wine.png on the way.
@@ -142,6 +142,24 @@ cli_download() {
     }
 }
 check "hb362-cli.exe download --verify" cli_download
+
+# Ctrl-C: Wine turns SIGINT into the console's Ctrl-C event, which the program's
+# console control handler takes: monitor ends cleanly, releasing the controller.
+cli_ctrl_c() {
+    local mark runner pid
+    mark=$(wc -l <"$work/sim.log")
+    (cd "$work/cli" && timeout -k 5 60 wine "$win_cli" monitor --port 1 >"$work/monitor.out" 2>&1
+        echo "exit status $?" >>"$work/monitor.out") &
+    runner=$!
+    wait_for 'Ctrl-C ends' 30 "$work/monitor.out" || { cat "$work/monitor.out"; return 1; }
+    sleep 1
+    pid=$(pgrep -nx hb362-cli.exe) || return 1
+    kill -INT "$pid"
+    wait "$runner"
+    grep -q '^exit status 0$' "$work/monitor.out" || { cat "$work/monitor.out"; return 1; }
+    wait_for 'EV release' 5 "$work/sim.log" "$mark"
+}
+check "hb362-cli.exe monitor ends cleanly on Ctrl-C" cli_ctrl_c
 
 # 3. The window under a virtual X server.
 Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp 3>"$work/display" \
