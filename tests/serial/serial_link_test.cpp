@@ -241,6 +241,9 @@ TEST_F(LinkTest, ABigBurstArrivesWholeAndInOrder) {
     SerialLink link(buffers, SerialLink::Role::Main);
     openMain(link);
     const int count = 100000; // far more than one read and than the input buffer
+    // The burst may begin while the command is still being answered: the wait for it
+    // starts before it is asked for, as a request's does, so nothing is trimmed.
+    const ReceiveBuffers::RequestWaiting waiting(buffers);
     ASSERT_TRUE(sim.command(QStringLiteral("burst %1").arg(count)));
     fundelay_len(buffers, 10000, 2 * count);
     QByteArray expected(count, Qt::Uninitialized);
