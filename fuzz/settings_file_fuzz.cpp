@@ -1,8 +1,9 @@
 // Any bytes as the settings file "name.n". The first byte also picks the key and value
 // to write. Invariants: reading finds the value after "key=" on the last line that
 // starts so; writing replaces exactly the lines that begin with the key (or appends
-// one), keeps every other line byte for byte, ends every line with CR LF, and the
-// written value reads back exactly while the other keys keep theirs.
+// one), keeps every other line byte for byte (and a UTF-8 byte-order mark in front),
+// ends every line with CR LF, and the written value reads back exactly while the other
+// keys keep theirs; a UTF-16 file is refused and left as it was.
 #include "fuzz_check.h"
 #include "params/gbk_text.h"
 #include "params/settings_file.h"
@@ -62,14 +63,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const QString path = QDir(fuzzScratchFolder()).filePath(kSettingsFile);
     writeRaw(path, old);
-    const QList<QByteArray> oldLines = splitLines(old);
+    // A UTF-8 byte-order mark belongs to no line: reading skips it, a rewrite keeps it.
+    const QByteArray utf8Mark = QByteArrayLiteral("\xEF\xBB\xBF");
+    const bool marked = old.startsWith(utf8Mark);
+    const QList<QByteArray> oldLines = splitLines(marked ? old.mid(utf8Mark.size()) : old);
     for (const QString& k : keys())
         FUZZ_CHECK_EQ(ReadSetting(path, k), expectedSetting(oldLines, k));
 
+    // A UTF-16 file is never rewritten line by line: refused, and left as it was.
+    if (old.startsWith("\xFF\xFE") || old.startsWith("\xFE\xFF")) {
+        FUZZ_CHECK(!WriteSetting(path, key, value));
+        FUZZ_CHECK_EQ(readRaw(path), old);
+        return 0;
+    }
     FUZZ_CHECK(WriteSetting(path, key, value));
     const QByteArray keyBytes = *toGbk(key);
     const QByteArray setting = keyBytes + '=' + *toGbk(value);
-    QByteArray expected;
+    QByteArray expected = marked ? utf8Mark : QByteArray();
     bool replaced = false;
     for (const QByteArray& line : oldLines) {
         const bool ours = line.startsWith(keyBytes);
