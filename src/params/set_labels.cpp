@@ -41,8 +41,7 @@ EntryNames storedEntryNames(const QString& settingsPath) {
     const SettingsMap settings = readSettings(settingsPath);
     EntryNames names;
     for (int entry = 1; entry <= kEntries; ++entry)
-        names[entry - 1] =
-            settings.value(QStringLiteral("name") + PadZero(QString::number(entry), 2));
+        names[entry - 1] = settings.value(entryNameKey(entry));
     return names;
 }
 

@@ -1,5 +1,6 @@
 #include "settings_file.h"
 
+#include "code_text.h"
 #include "file_access.h"
 #include "gbk_text.h"
 
@@ -108,6 +109,10 @@ bool WriteSetting(const QString& path, const QString& key, const QString& value,
 
 bool settingSwitchOn(const QString& path, const QString& key) {
     return settingSwitchOn(readSettings(path), key);
+}
+
+QString entryNameKey(int entry) {
+    return QStringLiteral("name") + PadZero(QString::number(entry), 2);
 }
 
 } // namespace hb362

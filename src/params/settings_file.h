@@ -28,6 +28,9 @@ QString ReadSetting(const QString& path, const QString& key);
 bool WriteSetting(const QString& path, const QString& key, const QString& value,
                   QString* error = nullptr);
 
+// "name07": the key under which entry 7's name is stored.
+QString entryNameKey(int entry);
+
 // A feature switch is on only for the exact value "1".
 inline bool settingSwitchOn(const SettingsMap& settings, const QString& key) {
     return settings.value(key) == QStringLiteral("1");

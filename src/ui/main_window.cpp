@@ -6,6 +6,7 @@
 #include "detection_window.h"
 #include "key_picker.h"
 #include "params/code_text.h"
+#include "params/set_labels.h"
 #include "params/settings_file.h"
 #include "serial/waits.h"
 #include "text_fit.h"
@@ -420,10 +421,9 @@ void MainWindow::InitMainWindow() {
     const SettingsMap settings = readSettings(kSettingsFile);
     for (int i = 1; i <= kEntries; ++i) {
         setBoxColor(boxes_[i], kBoxGrey);
-        captions_[i]->setText(wintexts::kDefaultCaption + QString::number(i));
+        captions_[i]->setText(defaultEntryCaption(i));
         setTextColor(captions_[i], kCaptionColor);
-        const QString name =
-            settings.value(QStringLiteral("name") + PadZero(QString::number(i), 2));
+        const QString name = settings.value(entryNameKey(i));
         if (!name.isEmpty())
             captions_[i]->setText(name);
         numbers_[i]->setText(QString::number(i));

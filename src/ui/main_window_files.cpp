@@ -152,8 +152,7 @@ void MainWindow::确认_Click() {
         showMessage(wintexts::kNameNotGbk);
         return;
     }
-    if (!WriteSetting(kSettingsFile, QStringLiteral("name") + PadZero(QString::number(i), 2),
-                      name)) {
+    if (!WriteSetting(kSettingsFile, entryNameKey(i), name)) {
         showMessage(wintexts::nameNotWritten(shownPath(kSettingsFile)));
         return;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "params/parameter_file.h"
+#include "params/set_labels.h"
 #include "protocol/protocol_texts.h"
 
 #include <QString>
@@ -18,7 +19,6 @@ inline QString selectorCaption(int page) {
 inline const QString kFrameInterface = QStringLiteral("选择接口协议");
 inline const QString kFrameProtocol = QStringLiteral("协议（最多8个字节）");
 
-inline const QString kDefaultCaption = QStringLiteral("预留 "); // followed by the entry number
 inline const QString kSampleCode = QStringLiteral("01 02 03 04 05 06 07 08");
 
 inline const QString kWallPanelPrefix = QStringLiteral("墙板收码：");
@@ -46,12 +46,12 @@ inline QString pageTip(int page) {
     }
 }
 
-inline const QString kBaudLink485 = QStringLiteral("Link485波特率");
-inline const QString kBaudVod = QStringLiteral("VOD串口波特率");
-inline const QString kBaudDsp = QStringLiteral("DSP串口波特率");
+inline const QString kBaudLink485 = baudCaption(1);
+inline const QString kBaudVod = baudCaption(2);
+inline const QString kBaudDsp = baudCaption(3);
 
-inline const QString kCheckSerial = QStringLiteral("中控串口到VOD");
-inline const QString kCheckKeyboard = QStringLiteral("中控键盘到VOD");
+inline const QString kCheckSerial = flagCaption(1);
+inline const QString kCheckKeyboard = flagCaption(2);
 
 inline const QString kButtonConnect = QStringLiteral("连接中控");
 inline const QString kButtonDownload = QStringLiteral("下载当前参数");
