@@ -12,6 +12,7 @@ namespace hb362 {
 // The combo is narrow (855 twips): its drop-down button is kept slim so that five
 // digits fit beside it.
 class BaudCombo : public QComboBox {
+    Q_OBJECT
   public:
     explicit BaudCombo(QWidget* parent = nullptr);
 

@@ -7,8 +7,7 @@
 #include "params/gbk_text.h"
 #include "params/parameter_file.h"
 #include "params/settings_file.h"
-#include "rename_box_filter.h"
-#include "twips.h"
+#include "protocol_frame.h"
 #include "window_texts.h"
 
 #include <QCoreApplication>
@@ -122,7 +121,7 @@ void MainWindow::onCaptionPressed(int i, Qt::MouseButton button) {
     if (i < kFirstNamedEntry || i > kEntries)
         return;
     RenameIndex = i;
-    if (renameBox_->y() != tw(kParkedTop)) {
+    if (!protocolFrame_->isRenameBoxParked()) {
         // On show over another caption: it moves here, what was typed there is dropped.
         重命名_Click();
         return;
@@ -134,18 +133,14 @@ void MainWindow::onCaptionPressed(int i, Qt::MouseButton button) {
 void MainWindow::重命名_Click() {
     if (RenameIndex < kFirstNamedEntry || RenameIndex > kEntries)
         return;
-    const QLabel* caption = captions_[RenameIndex];
-    renameBox_->move(caption->x(), caption->y());
-    renameBox_->setText(caption->text());
-    renameBox_->show();
-    renameBox_->raise();
+    protocolFrame_->showRenameBox(RenameIndex);
 }
 
 void MainWindow::确认_Click() {
     const int i = RenameIndex;
     if (i < kFirstNamedEntry || i > kEntries)
         return;
-    const QString name = renameBox_->text();
+    const QString name = protocolFrame_->renameBox()->text();
     // A name that cannot be stored is not shown either; the box stays on show so the
     // typed text can be corrected and confirmed again.
     if (!toGbk(name)) {
@@ -156,18 +151,13 @@ void MainWindow::确认_Click() {
         showMessage(wintexts::nameNotWritten(shownPath(kSettingsFile)));
         return;
     }
-    renameBox_->hide();
-    renameBox_->move(renameBox_->x(), tw(kParkedTop));
-    captions_[i]->setText(name);
+    protocolFrame_->parkRenameBox();
+    protocolFrame_->caption(i)->setText(name);
 }
 
 void MainWindow::onRenameBoxPressed(Qt::MouseButton button) {
     if (button == Qt::RightButton)
         renameMenu_->popup(QCursor::pos());
-}
-
-void MainWindow::SuppressContextMenu(QLineEdit* box) {
-    refuseEditRequests(box);
 }
 
 } // namespace hb362

@@ -1,20 +1,22 @@
 // Pages and code boxes: showing a page, storing what the boxes hold, the key filter,
 // the focus colours, the baud combos and the key picker's answers.
+#include "baud_combo.h"
+#include "bottom_frame.h"
 #include "code_box_keys.h"
+#include "form_look.h"
+#include "interface_frame.h"
 #include "key_picker.h"
 #include "main_window.h"
 #include "params/key_names.h"
+#include "protocol_frame.h"
 #include "serial/waits.h"
 #include "window_texts.h"
 
-#include <QApplication>
-#include <QComboBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QRadioButton>
 
 namespace hb362 {
 
@@ -23,29 +25,26 @@ void MainWindow::ShowPage(int page) {
     set_.CurrentPage = page;
     for (int i = 1; i <= kEntries; ++i) {
         if (page != kKeyboardPage) {
-            boxes_[i]->setText(set_.ProtocolCodes(i, page));
+            box(i)->setText(set_.ProtocolCodes(i, page));
         } else {
-            boxes_[i]->setText(QString());
+            box(i)->setText(QString());
             const int key = keyIndexOfCode(set_.ProtocolCodes(i, page));
             if (key != 0)
-                boxes_[i]->setText(KeyName(key));
+                box(i)->setText(KeyName(key));
         }
     }
     for (int j = 1; j <= 3; ++j)
-        combos_[j]->setCurrentText(set_.BaudRates(j));
-    tip_->setText(QString());
-    tip_->setText(wintexts::pageTip(page));
+        bottomFrame_->combo(j)->setCurrentText(set_.BaudRates(j));
+    QLabel* tip = protocolFrame_->tip();
+    tip->setText(QString());
+    tip->setText(wintexts::pageTip(page));
     pumpEvents();
 }
 
 void MainWindow::onSelectorClicked(int page) {
     if (page < 1 || page > kPages)
         return;
-    selectors_[page]->setChecked(true);
-    const QColor face = QApplication::palette().color(QPalette::Button);
-    for (int p = 1; p <= kPages; ++p)
-        setSelectorColor(p, face);
-    setSelectorColor(page, kGreen);
+    interfaceFrame_->choosePage(page);
     ShowPage(page);
     picker_->hide();
 }
@@ -56,8 +55,8 @@ void MainWindow::onCodeBoxChanged(int i) {
     // so the code stays whole.
     if (set_.CurrentPage != kKeyboardPage) {
         QString& code = set_.ProtocolCodes(i, set_.CurrentPage);
-        const QString text = boxes_[i]->text();
-        const int room = boxes_[i]->maxLength();
+        const QString text = box(i)->text();
+        const int room = box(i)->maxLength();
         const bool cutByTheBox = code.size() > room && text.size() == room &&
                                  text.compare(code.left(room), Qt::CaseInsensitive) == 0;
         if (!cutByTheBox)
@@ -75,7 +74,7 @@ bool MainWindow::codeBoxKeyPress(int, QKeyEvent* event) {
 }
 
 void MainWindow::onCodeBoxFocus(int i, bool gained) {
-    setBoxColor(boxes_[i], gained ? kGreen : kBoxGrey);
+    protocolFrame_->setBoxColor(i, gained ? kGreen : kBoxGrey);
 }
 
 void MainWindow::onCodeBoxClicked(int i) {
@@ -87,22 +86,16 @@ void MainWindow::onCodeBoxClicked(int i) {
     picker_->show();
     picker_->raise();
     int key = 0;
-    if (!boxes_[i]->text().isEmpty())
+    if (!box(i)->text().isEmpty())
         key = keyIndexOfCode(set_.ProtocolCodes(i, kKeyboardPage));
     picker_->setSelectedKey(key);
     picker_->fun鼠标经过(0, picker_->SelectedKey());
 }
 
-bool MainWindow::isCodeBoxGreen(int i) const {
-    if (i < 0 || i > kEntries)
-        return false;
-    return boxes_[i]->palette().color(QPalette::Base) == kGreen;
-}
-
 void MainWindow::onBaudComboActivated() {
     // A choice in any list takes all three texts, typed ones included.
     for (int j = 1; j <= 3; ++j)
-        set_.BaudRates(j) = combos_[j]->currentText();
+        set_.BaudRates(j) = bottomFrame_->combo(j)->currentText();
 }
 
 void MainWindow::onKeyClicked(int key) {
@@ -111,7 +104,7 @@ void MainWindow::onKeyClicked(int key) {
         return;
     const QString code = keyCode(key);
     set_.ProtocolCodes(entry, set_.CurrentPage) = code;
-    boxes_[entry]->setText(KeyName(key));
+    box(entry)->setText(KeyName(key));
     ps2hex_->setText(code);
 }
 
@@ -119,25 +112,13 @@ void MainWindow::onKeyCleared() {
     const int entry = currentEntry_;
     if (entry < 1 || entry > kEntries)
         return;
-    boxes_[entry]->setText(QString());
+    box(entry)->setText(QString());
     set_.ProtocolCodes(entry, set_.CurrentPage) = QString();
-    boxes_[entry]->setFocus(Qt::OtherFocusReason);
-}
-
-void MainWindow::setBoxColor(QLineEdit* box, const QColor& color) {
-    QPalette pal = box->palette();
-    pal.setColor(QPalette::Base, color);
-    box->setPalette(pal);
-}
-
-void MainWindow::setSelectorColor(int page, const QColor& color) {
-    QPalette pal = selectors_[page]->palette();
-    pal.setColor(QPalette::Window, color);
-    selectors_[page]->setPalette(pal);
+    box(entry)->setFocus(Qt::OtherFocusReason);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (const int i = boxIndex_.value(watched, 0); i != 0) {
+    if (const int i = protocolFrame_->boxIndex(watched); i != 0) {
         switch (event->type()) {
         case QEvent::KeyPress:
             return codeBoxKeyPress(i, static_cast<QKeyEvent*>(event));
@@ -155,7 +136,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::MouseButtonRelease: {
             auto* mouse = static_cast<QMouseEvent*>(event);
             if (mouse->button() == Qt::LeftButton &&
-                boxes_[i]->rect().contains(mouse->position().toPoint()))
+                box(i)->rect().contains(mouse->position().toPoint()))
                 onCodeBoxClicked(i);
             break;
         }
@@ -164,23 +145,15 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         }
         return false;
     }
-    if (const int i = captionIndex_.value(watched, 0); i != 0) {
+    if (const int i = protocolFrame_->captionIndex(watched); i != 0) {
         if (event->type() == QEvent::MouseButtonPress)
             onCaptionPressed(i, static_cast<QMouseEvent*>(event)->button());
         return false;
     }
-    if (watched == renameBox_) {
+    if (watched == protocolFrame_->renameBox()) {
         if (event->type() == QEvent::MouseButtonPress)
             onRenameBoxPressed(static_cast<QMouseEvent*>(event)->button());
         return false;
-    }
-    if (event->type() == QEvent::KeyPress) {
-        // Enter in a baud combo's text is no choice from its list.
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        for (int j = 0; j <= 3; ++j)
-            if (watched == combos_[j]->lineEdit() &&
-                (key == Qt::Key_Return || key == Qt::Key_Enter))
-                return true;
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -1,11 +1,14 @@
 // What the controller asks of the window: messages, the detection window, the
 // caption, the transfer lock and the codes the controller reports.
+#include "baud_combo.h"
+#include "bottom_frame.h"
 #include "detection_window.h"
 #include "dialogs.h"
 #include "key_picker.h"
 #include "main_window.h"
 #include "params/blocks.h"
 #include "params/settings_file.h"
+#include "protocol_frame.h"
 #include "serial/waits.h"
 #include "window_texts.h"
 
@@ -13,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 namespace hb362 {
 
@@ -69,18 +73,18 @@ void MainWindow::SetControlsEnabled(bool enabled) {
         pumpEvents();
     }
     if (!enabled) {
-        if (loadTimer_.isActive()) {
-            loadTimer_.stop();
+        if (loadTimer_->isActive()) {
+            loadTimer_->stop();
             loadTimerHeld_ = true;
         }
     } else if (loadTimerHeld_) {
         loadTimerHeld_ = false;
-        loadTimer_.start();
+        loadTimer_->start();
     }
     controller_->setReceiveTimerEnabled(enabled);
-    combos_[1]->setEnabled(false);
+    bottomFrame_->combo(1)->setEnabled(false);
     if (settingSwitchOn(kSettingsFile, wintexts::kSwitchUpload))
-        uploadButton_->show();
+        bottomFrame_->setUploadShown(true);
 }
 
 void MainWindow::showUploadedSet() {
@@ -105,15 +109,15 @@ void MainWindow::showDownloadRefused(const UnsendableCode& code) {
 }
 
 void MainWindow::showInfraredCode(const QString& tail) {
-    infrared_->setText(wintexts::kInfraredPrefix + shownText(tail));
+    protocolFrame_->infrared()->setText(wintexts::kInfraredPrefix + shownText(tail));
     // Into the box last clicked, on the infrared page, while it still has the focus.
     if (set_.CurrentPage == kInfraredPage && currentEntry_ >= 1 && currentEntry_ <= kEntries &&
-        isCodeBoxGreen(currentEntry_))
-        boxes_[currentEntry_]->setText(tail);
+        protocolFrame_->isBoxGreen(currentEntry_))
+        box(currentEntry_)->setText(tail);
 }
 
 void MainWindow::showWallPanelCode(const QString& tail) {
-    wallPanel_->setText(wintexts::kWallPanelPrefix + shownText(tail));
+    protocolFrame_->wallPanel()->setText(wintexts::kWallPanelPrefix + shownText(tail));
 }
 
 void MainWindow::showVersion(const QString& version) {

@@ -1,5 +1,6 @@
 // The connect sequence of the whole window against simulated controllers, some of
 // which do not answer, on pseudo-terminals mapped to port numbers in "name.n".
+#include "form_controls.h"
 #include "sim_process.h"
 #include "test_main.h"
 #include "ui/detection_window.h"
@@ -12,6 +13,7 @@
 #include <QTest>
 
 using namespace hb362;
+using hb362::test::controls;
 
 namespace {
 
@@ -33,7 +35,7 @@ class ConnectTest : public QObject {
 
     // Runs the connect sequence as the button does and waits for its end.
     void connect(MainWindow& w) {
-        QTest::mouseClick(w.connectButton(), Qt::LeftButton);
+        QTest::mouseClick(controls(w).connectButton(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!dialogs_->messages.isEmpty(), 60000);
     }
 
@@ -70,7 +72,7 @@ class ConnectTest : public QObject {
         connect(w);
         QCOMPARE(dialogs_->messages.value(0),
                  QStringLiteral("连接成功！   HB362当前Vod串口波特率：9600"));
-        QCOMPARE(w.detectionWindow()->log()->toPlainText(),
+        QCOMPARE(controls(w).detectionWindow()->log()->toPlainText(),
                  logLines(1, kAllRates, "无连接") + logLines(2, kAllRates, "无连接") +
                      logLines(3, {"1200", "2400", "4800", "9600"}, "已连接"));
         QCOMPARE(w.windowTitle(), QStringLiteral("HB362 电脑调试系统V1.0     已连接"));
@@ -89,11 +91,11 @@ class ConnectTest : public QObject {
         w.show();
         connect(w);
         QCOMPARE(dialogs_->messages, QStringList{"连接失败！"});
-        QCOMPARE(w.detectionWindow()->log()->toPlainText(), QString());
+        QCOMPARE(controls(w).detectionWindow()->log()->toPlainText(), QString());
         QCOMPARE(w.windowTitle(), QStringLiteral("HB362 电脑调试系统V1.0     未连接"));
         QVERIFY(!w.controller().mainPort().isOpen());
         QVERIFY(w.isEnabled());
-        QCOMPARE(w.codeBox(1)->text(), QStringLiteral("01 02 03 04 05 06 07 08"));
+        QCOMPARE(controls(w).codeBox(1)->text(), QStringLiteral("01 02 03 04 05 06 07 08"));
     }
 
     void onlyAFirstByte66Counts_data() {
@@ -138,11 +140,11 @@ class ConnectTest : public QObject {
         QVERIFY(dir_->setPort(1, silent.device()));
         MainWindow w(MainWindow::Options{.autoConnect = false});
         w.show();
-        QTimer::singleShot(500, [&] { w.detectionWindow()->close(); });
+        QTimer::singleShot(500, [&] { controls(w).detectionWindow()->close(); });
         connect(w);
         QCOMPARE(dialogs_->messages, QStringList{"连接失败！"});
         QVERIFY(w.isEnabled());
-        QVERIFY(w.detectionWindow()->log()->toPlainText().count("\n") < 7);
+        QVERIFY(controls(w).detectionWindow()->log()->toPlainText().count("\n") < 7);
     }
 };
 

@@ -3,10 +3,12 @@
 // the window unlocks, the set is exactly what the transfer may leave, and once the
 // controller behaves again the next upload works.
 #include "fault_support.h"
+#include "form_controls.h"
 #include "params/parameter_file.h"
 #include "test_main.h"
 
 using namespace hb362;
+using hb362::test::controls;
 
 namespace {
 
@@ -115,7 +117,7 @@ class BadAnswersTest : public QObject {
                                          ? marked
                                          : test::partlyUploaded(marked, uploaded, true, {1, 2}));
         // The code boxes show what they showed before.
-        QCOMPARE(s.w().codeBox(3)->text(), marked.code(3, 1));
+        QCOMPARE(controls(s.w()).codeBox(3)->text(), marked.code(3, 1));
         if (message == u"下载成功！") {
             // The controller holds the whole set now.
             const QString saved = s.dir.filePath(QStringLiteral("controller.HB362"));

@@ -5,6 +5,7 @@
 // parts of the set a transfer touched.
 
 #include "events.h"
+#include "form_controls.h"
 #include "params/code_text.h"
 #include "params/parameter_values.h"
 #include "sim_process.h"
@@ -150,15 +151,16 @@ inline QString firstDifference(const ParameterValues& a, const ParameterValues& 
 inline void renameEntry(MainWindow& w, int i, const QString& name) {
     w.RenameIndex = i;
     w.重命名_Click();
-    w.renameBox()->setText(name);
+    controls(w).renameBox()->setText(name);
     w.确认_Click();
 }
 
 // The window after a transfer: every control that the transfer lock covers works again.
 inline bool unlocked(MainWindow& w) {
-    return w.codeBox(1)->isEnabled() && w.codeBox(55)->isEnabled() &&
-           w.uploadButton()->isEnabled() && w.downloadButton()->isEnabled() &&
-           w.connectButton()->isEnabled() && w.controller().receiveTimerEnabled() && w.isEnabled();
+    return controls(w).codeBox(1)->isEnabled() && controls(w).codeBox(55)->isEnabled() &&
+           controls(w).uploadButton()->isEnabled() && controls(w).downloadButton()->isEnabled() &&
+           controls(w).connectButton()->isEnabled() && w.controller().receiveTimerEnabled() &&
+           w.isEnabled();
 }
 
 // A window on a temporary working folder whose port 1 is a simulator, with the
@@ -182,7 +184,7 @@ class Session {
     // the version reply starts. The messages are cleared afterwards.
     bool connect(int timeoutMs = 20000) {
         dialogs.messages.clear();
-        QTest::mouseClick(window->connectButton(), Qt::LeftButton);
+        QTest::mouseClick(controls(*window).connectButton(), Qt::LeftButton);
         const bool done = waitFor([this] { return dialogs.messages.size() >= 2; }, timeoutMs);
         const bool ok = done && dialogs.messages.size() == 2 &&
                         dialogs.messages[0].startsWith(QStringLiteral("连接成功！")) &&
@@ -199,8 +201,8 @@ class Session {
         window->onSelectorClicked(1);
     }
 
-    void clickUpload() { QTest::mouseClick(window->uploadButton(), Qt::LeftButton); }
-    void clickDownload() { QTest::mouseClick(window->downloadButton(), Qt::LeftButton); }
+    void clickUpload() { QTest::mouseClick(controls(*window).uploadButton(), Qt::LeftButton); }
+    void clickDownload() { QTest::mouseClick(controls(*window).downloadButton(), Qt::LeftButton); }
 
     MainWindow& w() { return *window; }
     const ParameterValues& set() { return window->parameters().values(); }

@@ -5,6 +5,7 @@
 #include "cli_run.h"
 #include "fault_support.h"
 #include "files.h"
+#include "form_controls.h"
 #include "params/gbk_text.h"
 #include "params/parameter_file.h"
 #include "read_only_file.h"
@@ -23,6 +24,7 @@
 #include <unistd.h>
 
 using namespace hb362;
+using hb362::test::controls;
 using hb362::test::gbkLines;
 using hb362::test::readBytes;
 
@@ -167,7 +169,7 @@ class FileFaultsTest : public QObject {
 
         MainWindow w(MainWindow::Options{.autoConnect = false});
         w.show();
-        QCOMPARE(w.captionLabel(30)->text(), QStringLiteral("旧名字"));
+        QCOMPARE(controls(w).captionLabel(30)->text(), QStringLiteral("旧名字"));
         // A set whose file is larger than the old one and than the file size limit.
         ParameterValues full;
         for (int page = 1; page <= kPages; ++page)
@@ -198,8 +200,8 @@ class FileFaultsTest : public QObject {
         after.removeAll(QStringLiteral("filler"));
         QCOMPARE(after, before);
         // The name stays in the box, to be confirmed again once the disk allows.
-        QCOMPARE(w.captionLabel(30)->text(), QStringLiteral("旧名字"));
-        QCOMPARE(w.renameBox()->text(), QStringLiteral("新名字"));
+        QCOMPARE(controls(w).captionLabel(30)->text(), QStringLiteral("旧名字"));
+        QCOMPARE(controls(w).renameBox()->text(), QStringLiteral("新名字"));
 
         // Reading needs no room.
         dialogs.messages.clear();
@@ -207,7 +209,7 @@ class FileFaultsTest : public QObject {
         w.LoadParameterFile();
         QCOMPARE(dialogs.messages, QStringList{});
         FAULTS_COMPARE_SETS(w.parameters().values(), marked);
-        QCOMPARE(w.codeBox(1)->text(), marked.code(1, 1));
+        QCOMPARE(controls(w).codeBox(1)->text(), marked.code(1, 1));
         QVERIFY2(probe.longestGapMs() < test::kGapLimitMs,
                  qPrintable(QString::number(probe.longestGapMs())));
     }
@@ -247,8 +249,8 @@ class FileFaultsTest : public QObject {
 
         MainWindow w(MainWindow::Options{.autoConnect = false});
         w.show();
-        QCOMPARE(w.captionLabel(30)->text(), QStringLiteral("预留 30"));
-        QVERIFY(w.uploadButton()->isHidden());
+        QCOMPARE(controls(w).captionLabel(30)->text(), QStringLiteral("预留 30"));
+        QVERIFY(controls(w).uploadButton()->isHidden());
         const ParameterValues before = w.parameters().values();
 
         dialogs.openAnswer = folderFile;
@@ -263,7 +265,7 @@ class FileFaultsTest : public QObject {
         QVERIFY(QFileInfo(folderFile).isDir());
         QVERIFY(QFileInfo(dir.filePath(QStringLiteral("name.n"))).isDir());
         QCOMPARE(entries(dir.path()), (QStringList{"name.n", "set.HB362"}));
-        QCOMPARE(w.captionLabel(30)->text(), QStringLiteral("预留 30"));
+        QCOMPARE(controls(w).captionLabel(30)->text(), QStringLiteral("预留 30"));
     }
 
     // "name.n" of 100 000 lines: the start with its connect sequence and first upload
@@ -296,12 +298,12 @@ class FileFaultsTest : public QObject {
         QCOMPARE(dialogs.messages,
                  (QStringList{"连接成功！   HB362当前Vod串口波特率：1200", "上传成功"}));
         QVERIFY2(constructed < test::kHangGuardMs, qPrintable(QString::number(constructed)));
-        QCOMPARE(w.captionLabel(30)->text(), QStringLiteral("旧名字"));
-        QCOMPARE(w.captionLabel(31)->text(), QStringLiteral("三一"));
-        QVERIFY(w.uploadButton()->isVisible());
+        QCOMPARE(controls(w).captionLabel(30)->text(), QStringLiteral("旧名字"));
+        QCOMPARE(controls(w).captionLabel(31)->text(), QStringLiteral("三一"));
+        QVERIFY(controls(w).uploadButton()->isVisible());
 
         test::renameEntry(w, 30, QStringLiteral("新名字"));
-        QCOMPARE(w.captionLabel(30)->text(), QStringLiteral("新名字"));
+        QCOMPARE(controls(w).captionLabel(30)->text(), QStringLiteral("新名字"));
         // Rewriting ends every line with CR LF, the one after the lone CR too.
         QByteArray expected = old;
         expected.replace(toGbk(QStringLiteral("\r\nname30=旧名字\r\n")).value(),

@@ -2,11 +2,13 @@
 // while a transfer waits for its answer. The window keeps handling events (no gap
 // of 100 ms), stores nothing it was not asked to, and the next upload works.
 #include "fault_support.h"
+#include "form_controls.h"
 #include "test_main.h"
 
 #include <QLabel>
 
 using namespace hb362;
+using hb362::test::controls;
 
 namespace {
 
@@ -68,9 +70,9 @@ class FloodTest : public QObject {
         const ParameterValues uploaded = s.set();
         const ParameterValues marked = test::markerSet();
         s.showSet(marked);
-        const QString infrared = s.w().infraredLabel()->text();
-        const QString wallPanel = s.w().wallPanelLabel()->text();
-        const QString version = s.w().versionLabel()->text();
+        const QString infrared = controls(s.w()).infraredLabel()->text();
+        const QString wallPanel = controls(s.w()).wallPanelLabel()->text();
+        const QString version = controls(s.w()).versionLabel()->text();
         const ReceiveBuffers& buffers = s.w().controller().buffers();
 
         test::EventGapProbe probe;
@@ -107,22 +109,22 @@ class FloodTest : public QObject {
 
         if (prefix == u"F5 BB") {
             // A version reply, however long, starts an upload, which works.
-            verifyCutLabel(s.w().versionLabel(),
+            verifyCutLabel(controls(s.w()).versionLabel(),
                            QStringLiteral("HB362软件版本号： ") + QChar(0xBD) + QChar(0x69));
             FAULTS_COMPARE_SETS(s.set(), uploaded);
             return;
         }
         FAULTS_COMPARE_SETS(s.set(), marked);
-        QCOMPARE(s.w().codeBox(2)->text(), marked.code(2, 1));
+        QCOMPARE(controls(s.w()).codeBox(2)->text(), marked.code(2, 1));
         if (prefix == u"F5 77")
-            verifyCutLabel(s.w().infraredLabel(), QStringLiteral("红外收码：BD 69 "));
+            verifyCutLabel(controls(s.w()).infraredLabel(), QStringLiteral("红外收码：BD 69 "));
         else
-            QCOMPARE(s.w().infraredLabel()->text(), infrared);
+            QCOMPARE(controls(s.w()).infraredLabel()->text(), infrared);
         if (prefix == u"F5 88")
-            verifyCutLabel(s.w().wallPanelLabel(), QStringLiteral("墙板收码：BD 69 "));
+            verifyCutLabel(controls(s.w()).wallPanelLabel(), QStringLiteral("墙板收码：BD 69 "));
         else
-            QCOMPARE(s.w().wallPanelLabel()->text(), wallPanel);
-        QCOMPARE(s.w().versionLabel()->text(), version);
+            QCOMPARE(controls(s.w()).wallPanelLabel()->text(), wallPanel);
+        QCOMPARE(controls(s.w()).versionLabel()->text(), version);
 
         // The next upload works.
         QVERIFY(s.sim.command("normal"));
@@ -130,7 +132,7 @@ class FloodTest : public QObject {
         s.clickUpload();
         QCOMPARE(s.dialogs.messages, QStringList{"上传成功"});
         FAULTS_COMPARE_SETS(s.set(), uploaded);
-        QCOMPARE(s.w().codeBox(2)->text(), uploaded.code(2, 1));
+        QCOMPARE(controls(s.w()).codeBox(2)->text(), uploaded.code(2, 1));
     }
 };
 

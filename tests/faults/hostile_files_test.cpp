@@ -6,6 +6,7 @@
 #include "cli_run.h"
 #include "fault_support.h"
 #include "files.h"
+#include "form_controls.h"
 #include "params/gbk_text.h"
 #include "params/parameter_file.h"
 #include "params/settings_file.h"
@@ -28,6 +29,7 @@
 #include <unistd.h>
 
 using namespace hb362;
+using hb362::test::controls;
 using hb362::test::readBytes;
 
 namespace {
@@ -204,7 +206,7 @@ class HostileFilesTest : public QObject {
 
         MainWindow w(MainWindow::Options{.autoConnect = false});
         w.show();
-        QCOMPARE(w.captionLabel(30)->text(), QStringLiteral("预留 30"));
+        QCOMPARE(controls(w).captionLabel(30)->text(), QStringLiteral("预留 30"));
         const ParameterValues before = w.parameters().values();
         dialogs.openAnswer = file;
         w.LoadParameterFile();
@@ -258,7 +260,7 @@ class HostileFilesTest : public QObject {
         settings.replace(toGbk(QStringLiteral("name30=旧名字")).value(),
                          toGbk(QStringLiteral("name30=新名字")).value());
         QCOMPARE(readBytes(QStringLiteral("name.n")), settings);
-        QCOMPARE(w.captionLabel(30)->text(), QStringLiteral("新名字"));
+        QCOMPARE(controls(w).captionLabel(30)->text(), QStringLiteral("新名字"));
 
         const test::CliRun run = test::runCli({QStringLiteral("upload"), QStringLiteral("--port"),
                                                QStringLiteral("1"), QStringLiteral("-o"), cliOld});
@@ -323,7 +325,7 @@ class HostileFilesTest : public QObject {
         {
             MainWindow w(MainWindow::Options{.autoConnect = false});
             w.show();
-            QCOMPARE(w.captionLabel(30)->text(), QStringLiteral("旧名字"));
+            QCOMPARE(controls(w).captionLabel(30)->text(), QStringLiteral("旧名字"));
             test::renameEntry(w, 30, QStringLiteral("新名字"));
             QCOMPARE(dialogs.messages, QStringList{});
         }

@@ -6,6 +6,7 @@
 #include "cli_run.h"
 #include "fault_support.h"
 #include "files.h"
+#include "form_controls.h"
 #include "params/parameter_file.h"
 #include "params/settings_file.h"
 #include "serial/receive_buffers.h"
@@ -15,6 +16,7 @@
 #include <QLabel>
 
 using namespace hb362;
+using hb362::test::controls;
 
 namespace {
 
@@ -229,7 +231,10 @@ class HostilePeersTest : public QObject {
 
         QVERIFY(s.sim.command(QStringLiteral("ir 0A 0B")));
         QVERIFY(test::waitFor(
-            [&] { return s.w().infraredLabel()->text().contains(QStringLiteral("0A 0B")); }, 5000));
+            [&] {
+                return controls(s.w()).infraredLabel()->text().contains(QStringLiteral("0A 0B"));
+            },
+            5000));
         s.clickUpload();
         QCOMPARE(s.dialogs.messages, QStringList{QStringLiteral("上传成功")});
     }

@@ -4,10 +4,12 @@
 // click on Command连接中控 finds the controller again once a new one is plugged in
 // under the same port number.
 #include "fault_support.h"
+#include "form_controls.h"
 #include "params/parameter_file.h"
 #include "test_main.h"
 
 using namespace hb362;
+using hb362::test::controls;
 
 namespace {
 
@@ -85,7 +87,7 @@ class PortLostTest : public QObject {
         QVERIFY(s.w().controller().mainPort().isOpen());
         QCOMPARE(s.w().windowTitle(), QStringLiteral("HB362 电脑调试系统V1.0     已连接"));
         FAULTS_COMPARE_SETS(s.set(), marked);
-        QCOMPARE(s.w().codeBox(1)->text(), marked.code(1, 1));
+        QCOMPARE(controls(s.w()).codeBox(1)->text(), marked.code(1, 1));
         QVERIFY(test::unlocked(s.w()));
     }
 };

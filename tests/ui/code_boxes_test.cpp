@@ -1,6 +1,7 @@
 // Pages and code boxes: showing pages, the key filter, what the boxes store, the focus
 // mark and the infrared routing that relies on it, the baud combos and the key
 // picker's answers.
+#include "form_controls.h"
 #include "test_main.h"
 #include "ui/key_picker.h"
 #include "ui/main_window.h"
@@ -17,6 +18,7 @@
 #include <QTest>
 
 using namespace hb362;
+using hb362::test::controls;
 
 namespace {
 
@@ -98,7 +100,7 @@ class CodeBoxesTest : public QObject {
         for (const Case& c : cases) {
             set.ProtocolCodes(5, c.page) = c.code;
             w_->onSelectorClicked(c.page);
-            QLineEdit* box = w_->codeBox(5);
+            QLineEdit* box = controls(*w_).codeBox(5);
             box->setFocus();
             box->end(false);
             for (const Stroke& s : c.strokes) {
@@ -115,7 +117,7 @@ class CodeBoxesTest : public QObject {
 
     // Until a page is shown, a change stores the whole box text as a code of page 1.
     void typingIntoTheSampleStoresItInPageOne() {
-        QLineEdit* box = w_->codeBox(3);
+        QLineEdit* box = controls(*w_).codeBox(3);
         box->setFocus();
         box->end(false);
         QTest::keyClick(box, 'a');
@@ -135,11 +137,12 @@ class CodeBoxesTest : public QObject {
         QCOMPARE(set.ProtocolCodes(1, 3), QStringLiteral("0A 1B "));
         QCOMPARE(set.ProtocolCodes(2, 3), QStringLiteral("FF"));
         QCOMPARE(set.ProtocolCodes(1, 5), QStringLiteral("cc "));
-        QCOMPARE(w_->codeBox(1)->text(), QStringLiteral("0a 1b ")); // shown as it was stored
+        QCOMPARE(controls(*w_).codeBox(1)->text(),
+                 QStringLiteral("0a 1b ")); // shown as it was stored
         QCOMPARE(w_->CurrentEntry(), 55);
         w_->onSelectorClicked(1);
         w_->onSelectorClicked(3);
-        QCOMPARE(w_->codeBox(1)->text(), QStringLiteral("0A 1B "));
+        QCOMPARE(controls(*w_).codeBox(1)->text(), QStringLiteral("0A 1B "));
     }
 
     void keyboardPageShowsKeyNames() {
@@ -153,10 +156,10 @@ class CodeBoxesTest : public QObject {
             set.ProtocolCodes(int(e) + 1, 4) = codes[e].first;
         w_->onSelectorClicked(4);
         for (size_t e = 0; e < codes.size(); ++e) {
-            QCOMPARE(w_->codeBox(int(e) + 1)->text(), codes[e].second);
+            QCOMPARE(controls(*w_).codeBox(int(e) + 1)->text(), codes[e].second);
             QCOMPARE(set.ProtocolCodes(int(e) + 1, 4), codes[e].first); // nothing stored
         }
-        QCOMPARE(w_->codeBox(55)->text(), QString());
+        QCOMPARE(controls(*w_).codeBox(55)->text(), QString());
     }
 
     void selectorShowsPageTipAndBaudTexts() {
@@ -173,24 +176,24 @@ class CodeBoxesTest : public QObject {
         w_->parameters().BaudRates(2) = QStringLiteral("38400");
         w_->parameters().BaudRates(3) = QStringLiteral("115200");
         for (int p : {4, 7, 1, 2, 3, 5, 6}) {
-            w_->keyPicker()->show();
-            QTest::mouseClick(w_->selector(p), Qt::LeftButton);
+            controls(*w_).keyPicker()->show();
+            QTest::mouseClick(controls(*w_).selector(p), Qt::LeftButton);
             QCOMPARE(w_->parameters().CurrentPage, p);
-            QCOMPARE(w_->tipLabel()->text(), tips[p - 1]);
-            QVERIFY(w_->selector(p)->isChecked());
-            QVERIFY(w_->keyPicker()->isHidden());
+            QCOMPARE(controls(*w_).tipLabel()->text(), tips[p - 1]);
+            QVERIFY(controls(*w_).selector(p)->isChecked());
+            QVERIFY(controls(*w_).keyPicker()->isHidden());
             for (int q = 1; q <= 7; ++q)
-                QCOMPARE(w_->selector(q)->palette().color(QPalette::Window),
+                QCOMPARE(controls(*w_).selector(q)->palette().color(QPalette::Window),
                          q == p ? kGreen : face);
         }
-        QCOMPARE(w_->baudCombo(2)->currentText(), QStringLiteral("38400"));
-        QCOMPARE(w_->baudCombo(3)->currentText(), QStringLiteral("115200"));
+        QCOMPARE(controls(*w_).baudCombo(2)->currentText(), QStringLiteral("38400"));
+        QCOMPARE(controls(*w_).baudCombo(3)->currentText(), QStringLiteral("115200"));
     }
 
     // The green mark follows the focus; only a click or a change sets CurrentEntry.
     void focusMarkAndCurrentEntry() {
         w_->onSelectorClicked(7);
-        QLineEdit* box12 = w_->codeBox(12);
+        QLineEdit* box12 = controls(*w_).codeBox(12);
         QTest::mouseClick(box12, Qt::LeftButton);
         QCOMPARE(w_->CurrentEntry(), 12);
         QCOMPARE(box12->palette().color(QPalette::Base), kGreen);
@@ -204,7 +207,7 @@ class CodeBoxesTest : public QObject {
         // An infrared code now is written nowhere: box 12 is no longer green.
         const QString before = w_->parameters().ProtocolCodes(12, 7);
         w_->showInfraredCode(QStringLiteral("01 FE 12 ED "));
-        QCOMPARE(w_->infraredLabel()->text(), QStringLiteral("红外收码：01 FE 12 ED "));
+        QCOMPARE(controls(*w_).infraredLabel()->text(), QStringLiteral("红外收码：01 FE 12 ED "));
         QCOMPARE(box12->text(), before);
         QCOMPARE(next->text(), QString());
     }
@@ -225,14 +228,15 @@ class CodeBoxesTest : public QObject {
         QFETCH(bool, picker);
         if (picker)
             w_->onSelectorClicked(4);
-        QTest::mouseClick(w_->codeBox(1), Qt::LeftButton);
-        QCOMPARE(w_->keyPicker()->isVisible(), picker);
+        QTest::mouseClick(controls(*w_).codeBox(1), Qt::LeftButton);
+        QCOMPARE(controls(*w_).keyPicker()->isVisible(), picker);
         const auto onShow = [this](QWidget* widget) {
             if (!widget->isVisible())
                 return false;
             const QRect inWindow(widget->mapTo(w_.get(), QPoint(0, 0)), widget->size());
-            if (w_->keyPicker()->isVisible() && !w_->keyPicker()->isAncestorOf(widget) &&
-                w_->keyPicker()->geometry().contains(inWindow))
+            if (controls(*w_).keyPicker()->isVisible() &&
+                !controls(*w_).keyPicker()->isAncestorOf(widget) &&
+                controls(*w_).keyPicker()->geometry().contains(inWindow))
                 return false;
             for (QWidget* w = widget; !w->isWindow(); w = w->parentWidget()) {
                 const QRect inParent(widget->mapTo(w->parentWidget(), QPoint(0, 0)),
@@ -252,23 +256,23 @@ class CodeBoxesTest : public QObject {
             QVERIFY2(onShow(focus),
                      qPrintable(QStringLiteral("step %1: %2").arg(step).arg(focus->objectName())));
         }
-        for (QWidget* spare :
-             {static_cast<QWidget*>(w_->codeBox(0)), static_cast<QWidget*>(w_->selector(0)),
-              static_cast<QWidget*>(w_->baudCombo(0))})
+        for (QWidget* spare : {static_cast<QWidget*>(controls(*w_).codeBox(0)),
+                               static_cast<QWidget*>(controls(*w_).selector(0)),
+                               static_cast<QWidget*>(controls(*w_).baudCombo(0))})
             QCOMPARE(spare->focusPolicy(), Qt::NoFocus);
 
         // Hidden again, the picker gives the controls under it back to the tab order.
         if (picker) {
-            QTest::mouseClick(w_->keyPicker()->hideButton(), Qt::LeftButton);
-            QCOMPARE(w_->connectButton()->focusPolicy(), Qt::StrongFocus);
+            QTest::mouseClick(controls(*w_).keyPicker()->hideButton(), Qt::LeftButton);
+            QCOMPARE(controls(*w_).connectButton()->focusPolicy(), Qt::StrongFocus);
             w_->onSelectorClicked(1);
         }
 
         // Shift+Tab from box 1 and typing: the text goes into a control on show.
-        QTest::mouseClick(w_->codeBox(1), Qt::LeftButton);
-        QTest::keyClick(w_->codeBox(1), Qt::Key_Backtab, Qt::ShiftModifier);
+        QTest::mouseClick(controls(*w_).codeBox(1), Qt::LeftButton);
+        QTest::keyClick(controls(*w_).codeBox(1), Qt::Key_Backtab, Qt::ShiftModifier);
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("a"));
-        QCOMPARE(w_->codeBox(0)->text(), wintexts::kSampleCode);
+        QCOMPARE(controls(*w_).codeBox(0)->text(), wintexts::kSampleCode);
     }
 
     void infraredFillsTheGreenBoxOnPageSeven_data() {
@@ -286,17 +290,17 @@ class CodeBoxesTest : public QObject {
         ParameterSet& set = w_->parameters();
         set.ProtocolCodes(12, page) = QStringLiteral("AA ");
         w_->onSelectorClicked(page);
-        QTest::mouseClick(w_->codeBox(12), Qt::LeftButton);
+        QTest::mouseClick(controls(*w_).codeBox(12), Qt::LeftButton);
         w_->showInfraredCode(tail);
-        QCOMPARE(w_->infraredLabel()->text(), QStringLiteral("红外收码：") + tail);
-        QCOMPARE(w_->codeBox(12)->text(), written ? tail : QStringLiteral("AA "));
+        QCOMPARE(controls(*w_).infraredLabel()->text(), QStringLiteral("红外收码：") + tail);
+        QCOMPARE(controls(*w_).codeBox(12)->text(), written ? tail : QStringLiteral("AA "));
         QCOMPARE(set.ProtocolCodes(12, page), written ? tail.toUpper() : QStringLiteral("AA "));
     }
 
     // Typing changes nothing; a choice from any list copies all three texts.
     void baudCombos() {
         ParameterSet& set = w_->parameters();
-        QComboBox* combo2 = w_->baudCombo(2);
+        QComboBox* combo2 = controls(*w_).baudCombo(2);
         combo2->setFocus();
         combo2->lineEdit()->selectAll();
         QTest::keyClicks(combo2->lineEdit(), QStringLiteral("4800"));
@@ -304,7 +308,7 @@ class CodeBoxesTest : public QObject {
         QCOMPARE(combo2->currentText(), QStringLiteral("4800"));
         QCOMPARE(set.BaudRates(2), QStringLiteral("9600"));
 
-        QComboBox* combo3 = w_->baudCombo(3);
+        QComboBox* combo3 = controls(*w_).baudCombo(3);
         combo3->showPopup();
         QAbstractItemView* list = combo3->view();
         QVERIFY(QTest::qWaitForWindowExposed(list->window()));
@@ -320,58 +324,58 @@ class CodeBoxesTest : public QObject {
         combo3->setFocus();
         QTest::keyClick(combo3, Qt::Key_Down);
         QCOMPARE(set.BaudRates(3), QStringLiteral("57600"));
-        QVERIFY(!w_->baudCombo(1)->isEnabled());
+        QVERIFY(!controls(*w_).baudCombo(1)->isEnabled());
     }
 
     void keyPickerAnswers() {
         ParameterSet& set = w_->parameters();
         set.ProtocolCodes(6, 4) = QStringLiteral("FF");
         w_->onSelectorClicked(4);
-        KeyPicker* picker = w_->keyPicker();
-        QLineEdit* box5 = w_->codeBox(5);
+        KeyPicker* picker = controls(*w_).keyPicker();
+        QLineEdit* box5 = controls(*w_).codeBox(5);
 
         QTest::mouseClick(box5, Qt::LeftButton);
         QVERIFY(picker->isVisible());
-        QCOMPARE(w_->SelectedKey(), 0);
+        QCOMPARE(controls(*w_).keyPicker()->SelectedKey(), 0);
 
         QTest::mouseClick(picker->marker(28), Qt::LeftButton); // Tab
         QCOMPARE(set.ProtocolCodes(5, 4), QStringLiteral("1C"));
         QCOMPARE(box5->text(), QStringLiteral("Tab"));
-        QCOMPARE(w_->ps2HexLabel()->text(), QStringLiteral("1C"));
+        QCOMPARE(controls(*w_).ps2HexLabel()->text(), QStringLiteral("1C"));
         QCOMPARE(QApplication::focusWidget(), box5);
         QCOMPARE(box5->palette().color(QPalette::Base), kGreen);
         QTest::mouseClick(picker->marker(104), Qt::LeftButton); // keypad Enter
         QCOMPARE(set.ProtocolCodes(5, 4), QStringLiteral("68"));
         QCOMPARE(box5->text(), QStringLiteral("KP Enter"));
-        QCOMPARE(w_->SelectedKey(), 104);
+        QCOMPARE(controls(*w_).keyPicker()->SelectedKey(), 104);
 
         // Hidden and opened again: the entry's key is marked.
         QTest::mouseClick(picker->hideButton(), Qt::LeftButton);
         QVERIFY(picker->isHidden());
         QTest::mouseClick(box5, Qt::LeftButton);
         QVERIFY(picker->isVisible());
-        QCOMPARE(w_->SelectedKey(), 104);
+        QCOMPARE(controls(*w_).keyPicker()->SelectedKey(), 104);
         QCOMPARE(picker->marker(104)->text(), QStringLiteral("¤"));
 
         QTest::mouseClick(picker->clearButton(), Qt::LeftButton);
         QCOMPARE(set.ProtocolCodes(5, 4), QString());
         QCOMPARE(box5->text(), QString());
-        QCOMPARE(w_->ps2HexLabel()->text(), QStringLiteral("68"));
+        QCOMPARE(controls(*w_).ps2HexLabel()->text(), QStringLiteral("68"));
         QCOMPARE(QApplication::focusWidget(), box5);
         QCOMPARE(box5->palette().color(QPalette::Base), kGreen);
-        QCOMPARE(w_->SelectedKey(), 0);
+        QCOMPARE(controls(*w_).keyPicker()->SelectedKey(), 0);
         QVERIFY(picker->isVisible());
 
         // A code that names no key: empty box, no key marked.
-        QTest::mouseClick(w_->codeBox(6), Qt::LeftButton);
+        QTest::mouseClick(controls(*w_).codeBox(6), Qt::LeftButton);
         QCOMPARE(w_->CurrentEntry(), 6);
-        QCOMPARE(w_->SelectedKey(), 0);
-        QCOMPARE(w_->codeBox(6)->text(), QString());
+        QCOMPARE(controls(*w_).keyPicker()->SelectedKey(), 0);
+        QCOMPARE(controls(*w_).codeBox(6)->text(), QString());
 
         // A click on a box of another page hides the picker.
         w_->ShowPage(3);
         QVERIFY(picker->isVisible());
-        QTest::mouseClick(w_->codeBox(2), Qt::LeftButton);
+        QTest::mouseClick(controls(*w_).codeBox(2), Qt::LeftButton);
         QVERIFY(picker->isHidden());
         QCOMPARE(w_->CurrentEntry(), 2);
     }

@@ -1,5 +1,6 @@
 // What the controller asks of the main window: the transfer lock, messages, the
 // lines for reported codes, the detection window and the end of the program.
+#include "form_controls.h"
 #include "params/blocks.h"
 #include "protocol/detector.h"
 #include "serial/receive_buffers.h"
@@ -21,6 +22,7 @@
 #include <QTest>
 
 using namespace hb362;
+using hb362::test::controls;
 
 namespace {
 MainWindow::Options quiet() {
@@ -38,23 +40,23 @@ class ControllerViewTest : public QObject {
     void lockDisablesEditingOnly() {
         test::writeSettings({"中控到VOD串口控件可调=1"});
         MainWindow w(quiet());
-        const QList<QWidget*> locked{w.codeBox(1),
-                                     w.codeBox(55),
-                                     w.codeBox(0),
-                                     w.renameBox(),
-                                     w.baudCombo(2),
-                                     w.baudCombo(3),
-                                     w.baudCombo(0),
-                                     w.connectButton(),
-                                     w.downloadButton(),
-                                     w.saveButton(),
-                                     w.loadButton(),
-                                     w.uploadButton(),
-                                     w.exitButton(),
-                                     w.keyPicker()->clearButton(),
-                                     w.keyPicker()->hideButton()};
-        const QList<QWidget*> untouched{w.selector(1), w.selector(7), w.serialFlagBox(),
-                                        w.keyboardFlagBox()};
+        const QList<QWidget*> locked{controls(w).codeBox(1),
+                                     controls(w).codeBox(55),
+                                     controls(w).codeBox(0),
+                                     controls(w).renameBox(),
+                                     controls(w).baudCombo(2),
+                                     controls(w).baudCombo(3),
+                                     controls(w).baudCombo(0),
+                                     controls(w).connectButton(),
+                                     controls(w).downloadButton(),
+                                     controls(w).saveButton(),
+                                     controls(w).loadButton(),
+                                     controls(w).uploadButton(),
+                                     controls(w).exitButton(),
+                                     controls(w).keyPicker()->clearButton(),
+                                     controls(w).keyPicker()->hideButton()};
+        const QList<QWidget*> untouched{controls(w).selector(1), controls(w).selector(7),
+                                        controls(w).serialFlagBox(), controls(w).keyboardFlagBox()};
 
         w.SetControlsEnabled(false);
         for (QWidget* c : locked)
@@ -64,29 +66,29 @@ class ControllerViewTest : public QObject {
         QVERIFY(!w.controller().receiveTimerEnabled());
         // A page can still be chosen while a transfer waits.
         w.parameters().ProtocolCodes(1, 5) = QStringLiteral("05 ");
-        QTest::mouseClick(w.selector(5), Qt::LeftButton);
-        QCOMPARE(w.codeBox(1)->text(), QStringLiteral("05 "));
+        QTest::mouseClick(controls(w).selector(5), Qt::LeftButton);
+        QCOMPARE(controls(w).codeBox(1)->text(), QStringLiteral("05 "));
 
         w.SetControlsEnabled(true);
         for (QWidget* c : locked)
             QVERIFY2(c->isEnabled(), qPrintable(c->objectName()));
-        QVERIFY(!w.baudCombo(1)->isEnabled()); // Link485 is never editable
+        QVERIFY(!controls(w).baudCombo(1)->isEnabled()); // Link485 is never editable
         QVERIFY(w.controller().receiveTimerEnabled());
     }
 
     // The lock shows the upload button when switched on and never hides it.
     void lockShowsUploadButton() {
         MainWindow w(quiet());
-        QVERIFY(w.uploadButton()->isHidden());
+        QVERIFY(controls(w).uploadButton()->isHidden());
         w.SetControlsEnabled(true);
-        QVERIFY(w.uploadButton()->isHidden());
+        QVERIFY(controls(w).uploadButton()->isHidden());
         test::writeSettings({"上传参数=1"});
         w.SetControlsEnabled(true);
-        QVERIFY(!w.uploadButton()->isHidden());
+        QVERIFY(!controls(w).uploadButton()->isHidden());
         test::writeSettings({"上传参数=0"});
         w.SetControlsEnabled(false);
         w.SetControlsEnabled(true);
-        QVERIFY(!w.uploadButton()->isHidden());
+        QVERIFY(!controls(w).uploadButton()->isHidden());
     }
 
     // A start timer still due when a transfer locks the window fires after it. The
@@ -94,12 +96,12 @@ class ControllerViewTest : public QObject {
     // pumps however slow the machine is.
     void lockHoldsTheStartTimer() {
         MainWindow w(quiet());
-        w.Timerloaddelay().start(3600 * 1000);
+        controls(w).loadTimer()->start(3600 * 1000);
         w.SetControlsEnabled(false);
-        QVERIFY(!w.Timerloaddelay().isActive());
+        QVERIFY(!controls(w).loadTimer()->isActive());
         w.SetControlsEnabled(true);
-        QVERIFY(w.Timerloaddelay().isActive());
-        w.Timerloaddelay().stop();
+        QVERIFY(controls(w).loadTimer()->isActive());
+        controls(w).loadTimer()->stop();
     }
 
     void messagesAndLines() {
@@ -114,12 +116,12 @@ class ControllerViewTest : public QObject {
                               "第7页“红外发射”第55项的码值超过255个字节，无法下载。"}));
 
         w.showVersion(QStringLiteral("V1.0"));
-        QCOMPARE(w.versionLabel()->text(), QStringLiteral("HB362软件版本号： V1.0"));
+        QCOMPARE(controls(w).versionLabel()->text(), QStringLiteral("HB362软件版本号： V1.0"));
         w.showWallPanelCode(QStringLiteral("0A 0B "));
-        QCOMPARE(w.wallPanelLabel()->text(), QStringLiteral("墙板收码：0A 0B "));
+        QCOMPARE(controls(w).wallPanelLabel()->text(), QStringLiteral("墙板收码：0A 0B "));
         // Outside text is never markup.
         w.showVersion(QStringLiteral("<b>x</b>"));
-        QCOMPARE(w.versionLabel()->textFormat(), Qt::PlainText);
+        QCOMPARE(controls(w).versionLabel()->textFormat(), Qt::PlainText);
 
         w.setCaptionSuffix(QStringLiteral("     已连接"));
         QCOMPARE(w.windowTitle(), QStringLiteral("HB362 电脑调试系统V1.0     已连接"));
@@ -133,17 +135,17 @@ class ControllerViewTest : public QObject {
     void uploadedSetShowsPageOne() {
         MainWindow w(quiet());
         w.onSelectorClicked(4);
-        w.keyPicker()->show();
+        controls(w).keyPicker()->show();
         w.parameters().ProtocolCodes(1, 1) = QStringLiteral("F1 ");
         w.parameters().BaudRates(2) = QStringLiteral("19200");
         w.showUploadedSet();
         QCOMPARE(w.parameters().CurrentPage, 1);
-        QVERIFY(w.selector(1)->isChecked());
-        QCOMPARE(w.selector(1)->palette().color(QPalette::Window), QColor(0, 255, 0));
-        QVERIFY(w.selector(4)->palette().color(QPalette::Window) != QColor(0, 255, 0));
-        QVERIFY(w.keyPicker()->isHidden());
-        QCOMPARE(w.codeBox(1)->text(), QStringLiteral("F1 "));
-        QCOMPARE(w.baudCombo(2)->currentText(), QStringLiteral("19200"));
+        QVERIFY(controls(w).selector(1)->isChecked());
+        QCOMPARE(controls(w).selector(1)->palette().color(QPalette::Window), QColor(0, 255, 0));
+        QVERIFY(controls(w).selector(4)->palette().color(QPalette::Window) != QColor(0, 255, 0));
+        QVERIFY(controls(w).keyPicker()->isHidden());
+        QCOMPARE(controls(w).codeBox(1)->text(), QStringLiteral("F1 "));
+        QCOMPARE(controls(w).baudCombo(2)->currentText(), QStringLiteral("19200"));
     }
 
     void detectionWindowShowsTheLog() {
@@ -151,7 +153,7 @@ class ControllerViewTest : public QObject {
         ReceiveBuffers buffers;
         Detector detector(buffers);
         w.showDetectionWindow(detector);
-        DetectionWindow* d = w.detectionWindow();
+        DetectionWindow* d = controls(w).detectionWindow();
         QVERIFY(d && d->isVisible());
         QCOMPARE(d->objectName(), QStringLiteral("Form_自动连接"));
         QCOMPARE(d->windowTitle(), QStringLiteral("连接串口"));
@@ -184,7 +186,7 @@ class ControllerViewTest : public QObject {
         Detector second(buffers);
         w.showDetectionWindow(second);
         QVERIFY(first.isNull());
-        QVERIFY(w.detectionWindow());
+        QVERIFY(controls(w).detectionWindow());
     }
 
     // The timer's tick runs the scan and then unloads the window.
@@ -196,7 +198,7 @@ class ControllerViewTest : public QObject {
         w.showDetectionWindow(detector);
         QTRY_VERIFY(detector.finished());
         QCOMPARE(detector.verdict().ConnectStatus, QStringLiteral("false"));
-        QTRY_VERIFY(!w.detectionWindow()->isVisible());
+        QTRY_VERIFY(!controls(w).detectionWindow()->isVisible());
     }
 
     void closingSendsTheReleaseAndEnds() {
@@ -215,7 +217,7 @@ class ControllerViewTest : public QObject {
         test::CountingEnd end;
         MainWindow w(quiet());
         w.show();
-        QTest::mouseClick(w.exitButton(), Qt::LeftButton);
+        QTest::mouseClick(controls(w).exitButton(), Qt::LeftButton);
         QCOMPARE(end.count, 1);
         QVERIFY(!w.isVisible());
     }

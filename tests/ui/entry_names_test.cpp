@@ -1,10 +1,12 @@
 // Entry names: the captions' rename menu, the rename box over a caption, confirming
 // into "name.n", and a box that takes typing only.
 #include "files.h"
+#include "form_controls.h"
 #include "params/gbk_text.h"
 #include "read_only_file.h"
 #include "test_main.h"
 #include "ui/main_window.h"
+#include "ui/protocol_frame.h"
 #include "ui/twips.h"
 #include "window_fakes.h"
 
@@ -19,6 +21,7 @@
 #include <QTest>
 
 using namespace hb362;
+using hb362::test::controls;
 using hb362::test::gbkLines;
 
 namespace {
@@ -60,8 +63,8 @@ class EntryNamesTest : public QObject {
     void captionsUpTo14DoNothing() {
         for (int i : {1, 9, 14}) {
             for (Qt::MouseButton b : {Qt::RightButton, Qt::LeftButton, Qt::MiddleButton}) {
-                QTest::mousePress(w_->captionLabel(i), b);
-                QTest::mouseRelease(w_->captionLabel(i), b);
+                QTest::mousePress(controls(*w_).captionLabel(i), b);
+                QTest::mouseRelease(controls(*w_).captionLabel(i), b);
             }
         }
         QVERIFY(visibleMenus().isEmpty());
@@ -72,21 +75,21 @@ class EntryNamesTest : public QObject {
     // With the box parked only a right press offers the menu; "重命名" shows the box
     // over the caption with its text, without taking the focus.
     void renameShowsBoxOverCaption() {
-        QTest::mousePress(w_->captionLabel(20), Qt::LeftButton);
-        QTest::mousePress(w_->captionLabel(20), Qt::MiddleButton);
+        QTest::mousePress(controls(*w_).captionLabel(20), Qt::LeftButton);
+        QTest::mousePress(controls(*w_).captionLabel(20), Qt::MiddleButton);
         QVERIFY(visibleMenus().isEmpty());
         QVERIFY(parked());
 
-        rightPress(w_->captionLabel(20));
-        QCOMPARE(visibleMenus(), QList<QMenu*>{w_->captionMenu()});
-        QCOMPARE(w_->captionMenu()->actions().size(), 1);
+        rightPress(controls(*w_).captionLabel(20));
+        QCOMPARE(visibleMenus(), QList<QMenu*>{controls(*w_).captionMenu()});
+        QCOMPARE(controls(*w_).captionMenu()->actions().size(), 1);
         QVERIFY(parked());
-        choose(w_->captionMenu(), QStringLiteral("重命名"));
+        choose(controls(*w_).captionMenu(), QStringLiteral("重命名"));
 
         QCOMPARE(w_->RenameIndex, 20);
         QVERIFY(onShowOver(20));
-        QCOMPARE(w_->renameBox()->text(), QStringLiteral("预留 20"));
-        QVERIFY(!w_->renameBox()->hasFocus());
+        QCOMPARE(controls(*w_).renameBox()->text(), QStringLiteral("预留 20"));
+        QVERIFY(!controls(*w_).renameBox()->hasFocus());
     }
 
     // On show, any press on another caption of 15..55 moves the box there and drops
@@ -95,28 +98,29 @@ class EntryNamesTest : public QObject {
     void boxMovesBetweenCaptions() {
         showBoxOver(20);
         typeInto(QStringLiteral(" typed"));
-        QTest::mousePress(w_->captionLabel(30), Qt::MiddleButton);
+        QTest::mousePress(controls(*w_).captionLabel(30), Qt::MiddleButton);
         QVERIFY(onShowOver(30));
         QCOMPARE(w_->RenameIndex, 30);
-        QCOMPARE(w_->renameBox()->text(), QStringLiteral("预留 30"));
+        QCOMPARE(controls(*w_).renameBox()->text(), QStringLiteral("预留 30"));
         QVERIFY(visibleMenus().isEmpty());
         QVERIFY(!QFile::exists(QStringLiteral("name.n")));
 
-        QTest::mousePress(w_->captionLabel(5), Qt::RightButton);
-        QTest::mousePress(w_->captionLabel(14), Qt::LeftButton);
+        QTest::mousePress(controls(*w_).captionLabel(5), Qt::RightButton);
+        QTest::mousePress(controls(*w_).captionLabel(14), Qt::LeftButton);
         QVERIFY(onShowOver(30));
         QCOMPARE(w_->RenameIndex, 30);
         QVERIFY(visibleMenus().isEmpty());
 
-        QTest::mousePress(w_->captionLabel(55), Qt::RightButton); // the last one moves it too
+        QTest::mousePress(controls(*w_).captionLabel(55),
+                          Qt::RightButton); // the last one moves it too
         QVERIFY(onShowOver(55));
         QVERIFY(visibleMenus().isEmpty());
         typeInto(QStringLiteral("x"));
         confirm();
         QCOMPARE(settingsBytes(), gbkLines({"name55=预留 55x"}));
-        QCOMPARE(w_->captionLabel(55)->text(), QStringLiteral("预留 55x"));
-        QCOMPARE(w_->captionLabel(30)->text(), QStringLiteral("预留 30"));
-        QCOMPARE(w_->captionLabel(20)->text(), QStringLiteral("预留 20"));
+        QCOMPARE(controls(*w_).captionLabel(55)->text(), QStringLiteral("预留 55x"));
+        QCOMPARE(controls(*w_).captionLabel(30)->text(), QStringLiteral("预留 30"));
+        QCOMPARE(controls(*w_).captionLabel(20)->text(), QStringLiteral("预留 20"));
     }
 
     // "确认" parks the box, writes the name exactly as typed and shows it as plain
@@ -131,22 +135,23 @@ class EntryNamesTest : public QObject {
     void confirmStoresTheName() {
         QFETCH(QString, name);
         showBoxOver(20);
-        w_->renameBox()->clear();
+        controls(*w_).renameBox()->clear();
         typeInto(name);
 
-        rightPress(w_->renameBox());
-        QCOMPARE(visibleMenus(), QList<QMenu*>{w_->renameMenu()});
-        QCOMPARE(w_->renameMenu()->actions().size(), 1);
-        choose(w_->renameMenu(), QStringLiteral("确认"));
+        rightPress(controls(*w_).renameBox());
+        QCOMPARE(visibleMenus(), QList<QMenu*>{controls(*w_).renameMenu()});
+        QCOMPARE(controls(*w_).renameMenu()->actions().size(), 1);
+        choose(controls(*w_).renameMenu(), QStringLiteral("确认"));
 
         QVERIFY(parked());
         QVERIFY(dialogs_->messages.isEmpty());
         QCOMPARE(settingsBytes(), gbkLines({"name20=" + name}));
-        QCOMPARE(w_->captionLabel(20)->text(), name);
-        QCOMPARE(w_->captionLabel(20)->textFormat(), Qt::PlainText);
+        QCOMPARE(controls(*w_).captionLabel(20)->text(), name);
+        QCOMPARE(controls(*w_).captionLabel(20)->textFormat(), Qt::PlainText);
 
         start();
-        QCOMPARE(w_->captionLabel(20)->text(), name.isEmpty() ? QStringLiteral("预留 20") : name);
+        QCOMPARE(controls(*w_).captionLabel(20)->text(),
+                 name.isEmpty() ? QStringLiteral("预留 20") : name);
     }
 
     // Confirming keeps the other lines and the key's place; an unchanged text writes
@@ -156,7 +161,7 @@ class EntryNamesTest : public QObject {
             gbkLines({"上传参数=0", "name20=旧名", "", "name21=b", "name20=again"});
         QVERIFY(dir_->writeFile(QStringLiteral("name.n"), before));
         start();
-        QCOMPARE(w_->captionLabel(20)->text(), QStringLiteral("again"));
+        QCOMPARE(controls(*w_).captionLabel(20)->text(), QStringLiteral("again"));
         showBoxOver(20);
         confirm();
         QCOMPARE(settingsBytes(),
@@ -189,7 +194,7 @@ class EntryNamesTest : public QObject {
                 QSKIP("no way to make a file read-only here");
         }
         showBoxOver(25);
-        w_->renameBox()->clear();
+        controls(*w_).renameBox()->clear();
         typeInto(typed);
         confirm();
 
@@ -200,9 +205,9 @@ class EntryNamesTest : public QObject {
                      : QStringLiteral("名称中含有无法以GBK编码保存的字符，请修改后再确认。");
         QCOMPARE(dialogs_->messages, QStringList{message});
         QCOMPARE(settingsBytes(), before);
-        QCOMPARE(w_->captionLabel(25)->text(), QStringLiteral("old"));
+        QCOMPARE(controls(*w_).captionLabel(25)->text(), QStringLiteral("old"));
         QVERIFY(onShowOver(25));
-        QCOMPARE(w_->renameBox()->text(), typed);
+        QCOMPARE(controls(*w_).renameBox()->text(), typed);
     }
 
     // The box has no context menu of its own and refuses clipboard and undo keys,
@@ -211,7 +216,7 @@ class EntryNamesTest : public QObject {
         w_->show();
         QVERIFY(QTest::qWaitForWindowActive(w_.get()));
         showBoxOver(40);
-        QLineEdit* box = w_->renameBox();
+        QLineEdit* box = controls(*w_).renameBox();
         box->setFocus();
         QApplication::clipboard()->setText(QStringLiteral("clip"));
 
@@ -264,8 +269,8 @@ class EntryNamesTest : public QObject {
         QCOMPARE(box->contextMenuPolicy(), Qt::PreventContextMenu);
         rightPress(box);
         QTest::mouseRelease(box, Qt::RightButton);
-        QCOMPARE(visibleMenus(), QList<QMenu*>{w_->renameMenu()});
-        QCOMPARE(w_->renameMenu()->actions().size(), 1);
+        QCOMPARE(visibleMenus(), QList<QMenu*>{controls(*w_).renameMenu()});
+        QCOMPARE(controls(*w_).renameMenu()->actions().size(), 1);
     }
 
   private:
@@ -276,10 +281,12 @@ class EntryNamesTest : public QObject {
     }
 
     bool parked() const {
-        return w_->renameBox()->y() == tw(MainWindow::kParkedTop) && w_->renameBox()->isHidden();
+        return controls(*w_).renameBox()->y() == tw(ProtocolFrame::kParkedTop) &&
+               controls(*w_).renameBox()->isHidden();
     }
     bool onShowOver(int i) const {
-        return !w_->renameBox()->isHidden() && w_->renameBox()->pos() == w_->captionLabel(i)->pos();
+        return !controls(*w_).renameBox()->isHidden() &&
+               controls(*w_).renameBox()->pos() == controls(*w_).captionLabel(i)->pos();
     }
 
     void rightPress(QWidget* widget) { QTest::mousePress(widget, Qt::RightButton); }
@@ -293,20 +300,20 @@ class EntryNamesTest : public QObject {
     }
 
     void showBoxOver(int i) {
-        rightPress(w_->captionLabel(i));
-        choose(w_->captionMenu(), QStringLiteral("重命名"));
+        rightPress(controls(*w_).captionLabel(i));
+        choose(controls(*w_).captionMenu(), QStringLiteral("重命名"));
         QVERIFY(onShowOver(i));
     }
 
     // Typed at the end of the box.
     void typeInto(const QString& text) {
-        w_->renameBox()->end(false);
-        w_->renameBox()->insert(text);
+        controls(*w_).renameBox()->end(false);
+        controls(*w_).renameBox()->insert(text);
     }
 
     void confirm() {
-        rightPress(w_->renameBox());
-        choose(w_->renameMenu(), QStringLiteral("确认"));
+        rightPress(controls(*w_).renameBox());
+        choose(controls(*w_).renameMenu(), QStringLiteral("确认"));
     }
 
     std::unique_ptr<test::TempWorkDir> dir_;

@@ -1,6 +1,7 @@
 // Saving and loading parameter files from the main window: the dialogs answered
 // through the seam, real files in a temporary folder, compared byte for byte.
 #include "files.h"
+#include "form_controls.h"
 #include "params/gbk_text.h"
 #include "params/parameter_file.h"
 #include "read_only_file.h"
@@ -22,6 +23,7 @@
 #include <functional>
 
 using namespace hb362;
+using hb362::test::controls;
 using hb362::test::readBytes;
 
 namespace {
@@ -84,11 +86,11 @@ QByteArray fileBytes(const ParameterValues& v) {
 // key picker hidden.
 void verifyPageOneShown(MainWindow& w) {
     QCOMPARE(w.parameters().CurrentPage, 1);
-    QVERIFY(w.selector(1)->isChecked());
-    QCOMPARE(w.selector(1)->palette().color(QPalette::Window), QColor(0, 255, 0));
-    QVERIFY(w.keyPicker()->isHidden());
+    QVERIFY(controls(w).selector(1)->isChecked());
+    QCOMPARE(controls(w).selector(1)->palette().color(QPalette::Window), QColor(0, 255, 0));
+    QVERIFY(controls(w).keyPicker()->isHidden());
     for (int i = 1; i <= kEntries; ++i)
-        QCOMPARE(w.codeBox(i)->text(), w.parameters().ProtocolCodes(i, 1));
+        QCOMPARE(controls(w).codeBox(i)->text(), w.parameters().ProtocolCodes(i, 1));
 }
 
 } // namespace
@@ -116,7 +118,7 @@ class FilesTest : public QObject {
         dialogs_->whileOpen = [this] {
             w_->parameters().ProtocolCodes(1, 1) = QStringLiteral("AA");
         };
-        w_->saveButton()->click();
+        controls(*w_).saveButton()->click();
 
         QCOMPARE(dialogs_->titles, QStringList{QStringLiteral("打开文件")});
         QCOMPARE(dialogs_->filters, QStringList{QStringLiteral("文件 (*.HB362)")});
@@ -146,18 +148,18 @@ class FilesTest : public QObject {
 
         w_->parameters().assign(ParameterValues{});
         w_->onSelectorClicked(4);
-        QTest::mouseClick(w_->codeBox(3), Qt::LeftButton);
-        QVERIFY(!w_->keyPicker()->isHidden());
+        QTest::mouseClick(controls(*w_).codeBox(3), Qt::LeftButton);
+        QVERIFY(!controls(*w_).keyPicker()->isHidden());
 
         dialogs_->openAnswer = first;
-        w_->loadButton()->click();
+        controls(*w_).loadButton()->click();
         QVERIFY(dialogs_->messages.isEmpty());
         QCOMPARE(w_->parameters().values(), saved);
         QCOMPARE(w_->parameters().ProtocolCodes(3, 3), QStringLiteral("ab cd"));
-        QVERIFY(!w_->serialFlagBox()->isEnabled());
-        QCOMPARE(w_->serialFlagBox()->checkState(), Qt::Unchecked);
-        QCOMPARE(w_->keyboardFlagBox()->checkState(), Qt::PartiallyChecked);
-        QCOMPARE(w_->baudCombo(2)->currentText(), QStringLiteral("38400 "));
+        QVERIFY(!controls(*w_).serialFlagBox()->isEnabled());
+        QCOMPARE(controls(*w_).serialFlagBox()->checkState(), Qt::Unchecked);
+        QCOMPARE(controls(*w_).keyboardFlagBox()->checkState(), Qt::PartiallyChecked);
+        QCOMPARE(controls(*w_).baudCombo(2)->currentText(), QStringLiteral("38400 "));
         verifyPageOneShown(*w_);
 
         dialogs_->saveAnswer = dir_->filePath(QStringLiteral("second"));
@@ -177,23 +179,23 @@ class FilesTest : public QObject {
         QFETCH(QString, move);
         w_->show();
         QVERIFY(QTest::qWaitForWindowActive(w_.get()));
-        QComboBox* combo = w_->baudCombo(2);
+        QComboBox* combo = controls(*w_).baudCombo(2);
         QTest::mouseClick(combo->lineEdit(), Qt::LeftButton);
         QVERIFY(combo->hasFocus());
         combo->lineEdit()->selectAll();
         QTest::keyClicks(combo->lineEdit(), QStringLiteral("4800"));
         if (move == u"box")
-            QTest::mouseClick(w_->codeBox(5), Qt::LeftButton);
+            QTest::mouseClick(controls(*w_).codeBox(5), Qt::LeftButton);
         else if (move == u"tab")
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         else
-            QTest::mouseClick(w_->selector(3), Qt::LeftButton);
+            QTest::mouseClick(controls(*w_).selector(3), Qt::LeftButton);
         QVERIFY(!combo->hasFocus());
         QCOMPARE(w_->parameters().BaudRates(2), QStringLiteral("9600"));
 
         const QString path = dir_->filePath(QStringLiteral("typed.HB362"));
         dialogs_->saveAnswer = path;
-        w_->saveButton()->click();
+        controls(*w_).saveButton()->click();
         QVERIFY(dialogs_->messages.isEmpty());
         const QStringList lines = fromGbk(readBytes(path)).split(QStringLiteral("\r\n"));
         QVERIFY(lines.size() > 3);
@@ -317,7 +319,7 @@ class FilesTest : public QObject {
         const ParameterValues before = w_->parameters().values();
 
         dialogs_->openAnswer = path;
-        w_->loadButton()->click();
+        controls(*w_).loadButton()->click();
 
         QCOMPARE(dialogs_->titles, QStringList{QStringLiteral("打开文件")});
         QCOMPARE(dialogs_->filters, QStringList{QStringLiteral("文件 (*.HB362)")});
@@ -336,14 +338,14 @@ class FilesTest : public QObject {
     void loadCancelledStillShowsPageOne() {
         w_->parameters().ProtocolCodes(7, 1) = QStringLiteral("11 ");
         w_->onSelectorClicked(4);
-        QTest::mouseClick(w_->codeBox(7), Qt::LeftButton);
-        QVERIFY(!w_->keyPicker()->isHidden());
+        QTest::mouseClick(controls(*w_).codeBox(7), Qt::LeftButton);
+        QVERIFY(!controls(*w_).keyPicker()->isHidden());
         dialogs_->openAnswer = QString();
         w_->LoadParameterFile();
         QVERIFY(dialogs_->messages.isEmpty());
         QCOMPARE(dialogs_->titles.size(), 1);
         verifyPageOneShown(*w_);
-        QCOMPARE(w_->codeBox(7)->text(), QStringLiteral("11 "));
+        QCOMPARE(controls(*w_).codeBox(7)->text(), QStringLiteral("11 "));
     }
 
     // A dialog that moves the working directory must not move "name.n" with it.

@@ -1,4 +1,5 @@
 // The main window's controls: places, sizes, names, captions and colours.
+#include "form_controls.h"
 #include "test_main.h"
 #include "ui/key_picker.h"
 #include "ui/main_window.h"
@@ -18,6 +19,7 @@
 #include <QTest>
 
 using namespace hb362;
+using hb362::test::controls;
 
 class MainWindowLayoutTest : public QObject {
     Q_OBJECT
@@ -104,27 +106,27 @@ class MainWindowLayoutTest : public QObject {
         MainWindow& w = *window_;
         QVERIFY(w.findChild<QLabel*>(QStringLiteral("Label_ps2hex"))->x() >= tw(12435));
         // The spares: below the window or invisible.
-        for (QWidget* spare :
-             {static_cast<QWidget*>(w.codeBox(0)), static_cast<QWidget*>(w.captionLabel(0)),
-              static_cast<QWidget*>(w.selector(0))})
+        for (QWidget* spare : {static_cast<QWidget*>(controls(w).codeBox(0)),
+                               static_cast<QWidget*>(controls(w).captionLabel(0)),
+                               static_cast<QWidget*>(controls(w).selector(0))})
             QVERIFY2(spare->mapTo(&w, QPoint(0, 0)).y() >= tw(10590),
                      qPrintable(spare->objectName()));
-        QVERIFY(w.numberLabel(0)->isHidden());
-        QVERIFY(w.baudCombo(0)->isHidden());
-        QCOMPARE(w.codeBox(0)->objectName(), QStringLiteral("Text1_0"));
+        QVERIFY(controls(w).numberLabel(0)->isHidden());
+        QVERIFY(controls(w).baudCombo(0)->isHidden());
+        QCOMPARE(controls(w).codeBox(0)->objectName(), QStringLiteral("Text1_0"));
         // The rename box is parked far below, hidden, with its own size.
-        QLineEdit* rename = w.renameBox();
+        QLineEdit* rename = controls(w).renameBox();
         QCOMPARE(rename->objectName(), QStringLiteral("Text修改备注"));
         QVERIFY(rename->isHidden());
         QCOMPARE(rename->y(), tw(20000));
         QCOMPARE(rename->size(), QSize(tw(1335), tw(270)));
         QVERIFY(rename->alignment() & Qt::AlignRight);
-        QCOMPARE(rename->parentWidget(), w.captionLabel(1)->parentWidget());
+        QCOMPARE(rename->parentWidget(), controls(w).captionLabel(1)->parentWidget());
     }
 
     void keyPickerHiddenOnTop() {
         MainWindow& w = *window_;
-        KeyPicker* picker = w.keyPicker();
+        KeyPicker* picker = controls(w).keyPicker();
         QCOMPARE(picker->objectName(), QStringLiteral("FramePS2show"));
         QCOMPARE(picker->parentWidget(), &w);
         QVERIFY(picker->isHidden());
@@ -150,17 +152,19 @@ class MainWindowLayoutTest : public QObject {
                                     "中控键盘到VOD", "VOD到中控串口", "DSP串口输出",
                                     "红外发射"};
         for (int p = 1; p <= 7; ++p) {
-            QCOMPARE(w.selector(p)->text(), selectors[p - 1]);
-            QVERIFY(w.selector(p)->palette().color(QPalette::WindowText) != blue);
+            QCOMPARE(controls(w).selector(p)->text(), selectors[p - 1]);
+            QVERIFY(controls(w).selector(p)->palette().color(QPalette::WindowText) != blue);
         }
         for (int i : {1, 20, 55}) {
-            QCOMPARE(w.captionLabel(i)->palette().color(QPalette::WindowText), QColor(64, 64, 0));
-            QVERIFY(w.captionLabel(i)->alignment() & Qt::AlignRight);
-            QCOMPARE(w.numberLabel(i)->palette().color(QPalette::WindowText),
+            QCOMPARE(controls(w).captionLabel(i)->palette().color(QPalette::WindowText),
+                     QColor(64, 64, 0));
+            QVERIFY(controls(w).captionLabel(i)->alignment() & Qt::AlignRight);
+            QCOMPARE(controls(w).numberLabel(i)->palette().color(QPalette::WindowText),
                      QColor(128, 128, 128));
-            QVERIFY(w.numberLabel(i)->alignment() & Qt::AlignHCenter);
-            QCOMPARE(w.numberLabel(i)->text(), QString::number(i));
-            QCOMPARE(w.codeBox(i)->palette().color(QPalette::Base), QColor(224, 224, 224));
+            QVERIFY(controls(w).numberLabel(i)->alignment() & Qt::AlignHCenter);
+            QCOMPARE(controls(w).numberLabel(i)->text(), QString::number(i));
+            QCOMPARE(controls(w).codeBox(i)->palette().color(QPalette::Base),
+                     QColor(224, 224, 224));
         }
 
         const std::array<std::pair<const char*, const char*>, 9> texts{{
@@ -182,29 +186,29 @@ class MainWindowLayoutTest : public QObject {
                                       : qobject_cast<QPushButton*>(control)->text();
             QCOMPARE(shown, QString::fromUtf8(text));
         }
-        QCOMPARE(w.serialFlagBox()->text(), QStringLiteral("中控串口到VOD"));
-        QCOMPARE(w.keyboardFlagBox()->text(), QStringLiteral("中控键盘到VOD"));
-        QVERIFY(w.serialFlagBox()->isTristate());
-        QCOMPARE(w.wallPanelLabel()->text(), QStringLiteral("墙板收码："));
-        QCOMPARE(w.infraredLabel()->text(), QStringLiteral("红外收码："));
-        QVERIFY(w.wallPanelLabel()->wordWrap());
+        QCOMPARE(controls(w).serialFlagBox()->text(), QStringLiteral("中控串口到VOD"));
+        QCOMPARE(controls(w).keyboardFlagBox()->text(), QStringLiteral("中控键盘到VOD"));
+        QVERIFY(controls(w).serialFlagBox()->isTristate());
+        QCOMPARE(controls(w).wallPanelLabel()->text(), QStringLiteral("墙板收码："));
+        QCOMPARE(controls(w).infraredLabel()->text(), QStringLiteral("红外收码："));
+        QVERIFY(controls(w).wallPanelLabel()->wordWrap());
     }
 
     void combosOfferTheSevenRates() {
         const QStringList rates{"1200", "2400", "4800", "9600", "19200", "38400", "57600"};
         for (int j = 1; j <= 3; ++j) {
-            QComboBox* combo = window_->baudCombo(j);
+            QComboBox* combo = controls(*window_).baudCombo(j);
             QVERIFY(combo->isEditable());
             QStringList items;
             for (int k = 0; k < combo->count(); ++k)
                 items << combo->itemText(k);
             QCOMPARE(items, rates);
         }
-        QCOMPARE(window_->baudCombo(1)->currentText(), QStringLiteral("1200"));
-        QCOMPARE(window_->baudCombo(2)->currentText(), QStringLiteral("9600"));
-        QCOMPARE(window_->baudCombo(3)->currentText(), QStringLiteral("1200"));
-        QVERIFY(!window_->baudCombo(1)->isEnabled());
-        QVERIFY(window_->baudCombo(2)->isEnabled());
+        QCOMPARE(controls(*window_).baudCombo(1)->currentText(), QStringLiteral("1200"));
+        QCOMPARE(controls(*window_).baudCombo(2)->currentText(), QStringLiteral("9600"));
+        QCOMPARE(controls(*window_).baudCombo(3)->currentText(), QStringLiteral("1200"));
+        QVERIFY(!controls(*window_).baudCombo(1)->isEnabled());
+        QVERIFY(controls(*window_).baudCombo(2)->isEnabled());
     }
 
     void popupMenus() {
@@ -233,9 +237,9 @@ class MainWindowLayoutTest : public QObject {
             return editor->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
         };
         for (int j = 1; j <= 3; ++j) {
-            QLineEdit* editor = w.baudCombo(j)->lineEdit();
+            QLineEdit* editor = controls(w).baudCombo(j)->lineEdit();
             for (const QString rate : {"38400", "57600", "1200"}) {
-                w.baudCombo(j)->setCurrentText(rate);
+                controls(w).baudCombo(j)->setCurrentText(rate);
                 const int start = cursorX(editor, 0);
                 const int end = cursorX(editor, int(rate.size()));
                 QVERIFY2(start >= 0 && end - start == editor->fontMetrics().horizontalAdvance(rate),
@@ -255,7 +259,8 @@ class MainWindowLayoutTest : public QObject {
             const int textRight = (caption->alignment() & Qt::AlignRight)
                                       ? caption->geometry().right()
                                       : caption->x() + width - 1;
-            QVERIFY2(textRight < w.baudCombo(j)->x() - tw(105) + 1, qPrintable(caption->text()));
+            QVERIFY2(textRight < controls(w).baudCombo(j)->x() - tw(105) + 1,
+                     qPrintable(caption->text()));
         }
     }
 
@@ -263,7 +268,7 @@ class MainWindowLayoutTest : public QObject {
     void selectorCaptionsClearOfTheNext() {
         MainWindow& w = *window_;
         for (int p = 1; p <= 7; ++p) {
-            QRadioButton* selector = w.selector(p);
+            QRadioButton* selector = controls(w).selector(p);
             QStyleOptionButton option;
             option.initFrom(selector);
             option.text = selector->text();
@@ -273,7 +278,8 @@ class MainWindowLayoutTest : public QObject {
                                   selector->fontMetrics().horizontalAdvance(selector->text()) - 1;
             QVERIFY2(textRight <= selector->geometry().right(), qPrintable(selector->text()));
             if (p < 7)
-                QVERIFY2(textRight < w.selector(p + 1)->x() - 2, qPrintable(selector->text()));
+                QVERIFY2(textRight < controls(w).selector(p + 1)->x() - 2,
+                         qPrintable(selector->text()));
         }
     }
 
@@ -286,12 +292,13 @@ class MainWindowLayoutTest : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         auto* frame = w.findChild<QGroupBox*>(QStringLiteral("FrameInterface"));
         const QImage drawn = frame->grab().toImage();
-        const int x = (w.selector(7)->geometry().right() + frame->width()) / 2;
+        const int x = (controls(w).selector(7)->geometry().right() + frame->width()) / 2;
         int top = 1;
         while (top < drawn.height() && drawn.pixel(x, top) == drawn.pixel(x, 0))
             ++top;
         for (int p = 1; p <= 7; ++p)
-            QVERIFY2(top < w.selector(p)->y(), qPrintable(QStringLiteral("border at %1").arg(top)));
+            QVERIFY2(top < controls(w).selector(p)->y(),
+                     qPrintable(QStringLiteral("border at %1").arg(top)));
     }
 
     // Labels show names, codes and versions from outside: never as markup.
@@ -299,7 +306,7 @@ class MainWindowLayoutTest : public QObject {
         const auto labels = window_->findChildren<QLabel*>();
         QVERIFY(labels.size() > 3 * 55);
         for (QLabel* label : labels) {
-            if (window_->keyPicker()->isAncestorOf(label))
+            if (controls(*window_).keyPicker()->isAncestorOf(label))
                 continue;
             QVERIFY2(label->textFormat() == Qt::PlainText, qPrintable(label->objectName()));
         }

@@ -1,6 +1,7 @@
 // Qt's own texts in the window are Chinese whatever the system's language (this test
 // runs with a German one): a message box's button, a code box's edit menu and the file
 // dialogs.
+#include "form_controls.h"
 #include "locale/toolkit_texts.h"
 #include "test_main.h"
 #include "ui/dialogs.h"
@@ -18,6 +19,7 @@
 #include <QTest>
 
 using namespace hb362;
+using hb362::test::controls;
 
 namespace {
 
@@ -60,7 +62,7 @@ class ToolkitTextsTest : public QObject {
     void codeBoxMenu() {
         test::TempWorkDir dir;
         MainWindow w(MainWindow::Options{.autoConnect = false});
-        const std::unique_ptr<QMenu> menu(w.codeBox(1)->createStandardContextMenu());
+        const std::unique_ptr<QMenu> menu(controls(w).codeBox(1)->createStandardContextMenu());
         int items = 0;
         for (QAction* action : menu->actions()) {
             if (action->isSeparator())

@@ -1,6 +1,7 @@
 // The whole window against the simulated controller on a pseudo-terminal: the start
 // tick's connect sequence, the first upload that the version reply starts, an
 // infrared code routed into the chosen box, and the release on close.
+#include "form_controls.h"
 #include "sim_process.h"
 #include "test_main.h"
 #include "ui/detection_window.h"
@@ -13,6 +14,7 @@
 #include <QTest>
 
 using namespace hb362;
+using hb362::test::controls;
 
 class WindowWithSimulatorTest : public QObject {
     Q_OBJECT
@@ -33,23 +35,23 @@ class WindowWithSimulatorTest : public QObject {
         QCOMPARE(dialogs.messages,
                  (QStringList{"连接成功！   HB362当前Vod串口波特率：4800", "上传成功"}));
         QCOMPARE(w.windowTitle(), QStringLiteral("HB362 电脑调试系统V1.0     已连接"));
-        QCOMPARE(w.detectionWindow()->log()->toPlainText(),
+        QCOMPARE(controls(w).detectionWindow()->log()->toPlainText(),
                  QStringLiteral("检测串口1  波特率=1200------无连接\n"
                                 "检测串口1  波特率=2400------无连接\n"
                                 "检测串口1  波特率=4800------已连接\n"));
-        QCOMPARE(w.versionLabel()->text(), QStringLiteral("HB362软件版本号： V1.0"));
+        QCOMPARE(controls(w).versionLabel()->text(), QStringLiteral("HB362软件版本号： V1.0"));
         // Page 1 shows the controller's codes now, and the window is unlocked.
-        QCOMPARE(w.codeBox(1)->text(), w.parameters().ProtocolCodes(1, 1));
-        QVERIFY(w.codeBox(1)->text() != QStringLiteral("01 02 03 04 05 06 07 08"));
-        QVERIFY(w.codeBox(1)->isEnabled());
+        QCOMPARE(controls(w).codeBox(1)->text(), w.parameters().ProtocolCodes(1, 1));
+        QVERIFY(controls(w).codeBox(1)->text() != QStringLiteral("01 02 03 04 05 06 07 08"));
+        QVERIFY(controls(w).codeBox(1)->isEnabled());
         QVERIFY(w.controller().receiveTimerEnabled());
 
         w.onSelectorClicked(7);
-        QTest::mouseClick(w.codeBox(12), Qt::LeftButton);
+        QTest::mouseClick(controls(w).codeBox(12), Qt::LeftButton);
         QVERIFY(sim.command(QStringLiteral("ir 01 FE 12 ED")));
-        QTRY_COMPARE(w.codeBox(12)->text(), QStringLiteral("01 FE 12 ED "));
+        QTRY_COMPARE(controls(w).codeBox(12)->text(), QStringLiteral("01 FE 12 ED "));
         QCOMPARE(w.parameters().ProtocolCodes(12, 7), QStringLiteral("01 FE 12 ED "));
-        QCOMPARE(w.infraredLabel()->text(), QStringLiteral("红外收码：01 FE 12 ED "));
+        QCOMPARE(controls(w).infraredLabel()->text(), QStringLiteral("红外收码：01 FE 12 ED "));
 
         const int mark = sim.mark();
         w.close();

@@ -58,8 +58,8 @@ int main(int argc, char* argv[]) {
 
     // Entry 1 of the keyboard page holds Tab, so the picker opens with it marked.
     window.parameters().ProtocolCodes(1, 4) = QStringLiteral("1C");
-    window.selector(4)->click();
-    leftClick(window.codeBox(1));
+    window.findChild<QRadioButton*>(QStringLiteral("Option接口_4"))->click();
+    leftClick(window.findChild<QLineEdit*>(QStringLiteral("Text1_1")));
     settle(300);
     return save(window, argv[2]) ? 0 : 1;
 }

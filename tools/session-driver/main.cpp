@@ -7,6 +7,7 @@
 // should, 1 otherwise. Everything is torn down before main returns, so that whatever
 // is still allocated at the end is a leak.
 #include "events.h"
+#include "form_controls.h"
 #include "params/gbk_text.h"
 #include "params/key_names.h"
 #include "params/parameter_file.h"
@@ -33,6 +34,7 @@
 #include <memory>
 
 using namespace hb362;
+using hb362::test::controls;
 
 namespace {
 
@@ -79,12 +81,12 @@ class Session {
             done &&
                 dialogs_.messages ==
                     QStringList{"连接成功！   HB362当前Vod串口波特率：1200", "上传成功"} &&
-                window_->codeBox(1)->isEnabled());
+                controls(*window_).codeBox(1)->isEnabled());
     }
 
     bool upload() {
         dialogs_.messages.clear();
-        QTest::mouseClick(window_->uploadButton(), Qt::LeftButton);
+        QTest::mouseClick(controls(*window_).uploadButton(), Qt::LeftButton);
         return report("upload", dialogs_.messages == QStringList{"上传成功"});
     }
 
@@ -92,11 +94,11 @@ class Session {
     bool changeEveryPage() {
         MainWindow& w = *window_;
         for (int page = 1; page <= kPages; ++page) {
-            QTest::mouseClick(w.selector(page), Qt::LeftButton);
-            QLineEdit* box = w.codeBox(page * 7);
+            QTest::mouseClick(controls(w).selector(page), Qt::LeftButton);
+            QLineEdit* box = controls(w).codeBox(page * 7);
             QTest::mouseClick(box, Qt::LeftButton);
             if (page == 4) {
-                QTest::mouseClick(w.keyPicker()->marker(30), Qt::LeftButton);
+                QTest::mouseClick(controls(w).keyPicker()->marker(30), Qt::LeftButton);
                 if (w.parameters().ProtocolCodes(28, 4) != keyCode(30))
                     return report("codes changed on every page", false);
                 continue;
@@ -107,13 +109,13 @@ class Session {
                 QStringLiteral("A1 B2 C%1").arg(page))
                 return report("codes changed on every page", false);
         }
-        QTest::mouseClick(w.selector(1), Qt::LeftButton);
+        QTest::mouseClick(controls(w).selector(1), Qt::LeftButton);
         return report("codes changed on every page", true);
     }
 
     bool download() {
         dialogs_.messages.clear();
-        QTest::mouseClick(window_->downloadButton(), Qt::LeftButton);
+        QTest::mouseClick(controls(*window_).downloadButton(), Qt::LeftButton);
         return report("download", dialogs_.messages == QStringList{"下载成功！"});
     }
 
@@ -122,13 +124,13 @@ class Session {
         dialogs_.messages.clear();
         const ParameterValues saved = w.parameters().values();
         dialogs_.saveAnswer = dir_.filePath(QStringLiteral("session"));
-        QTest::mouseClick(w.saveButton(), Qt::LeftButton);
+        QTest::mouseClick(controls(w).saveButton(), Qt::LeftButton);
         const bool written = QFile::exists(dir_.filePath(QStringLiteral("session.HB362")));
         report("save", written && dialogs_.messages.isEmpty());
 
         w.parameters().assign(ParameterValues());
         dialogs_.openAnswer = dir_.filePath(QStringLiteral("session.HB362"));
-        QTest::mouseClick(w.loadButton(), Qt::LeftButton);
+        QTest::mouseClick(controls(w).loadButton(), Qt::LeftButton);
         return report("load",
                       written && dialogs_.messages.isEmpty() && w.parameters().values() == saved);
     }
@@ -140,16 +142,16 @@ class Session {
             QAction* action = menu->actions().constFirst();
             QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
         };
-        QTest::mousePress(w.captionLabel(30), Qt::RightButton);
-        choose(w.captionMenu());
-        w.renameBox()->selectAll();
-        QTest::keyClicks(w.renameBox(), QStringLiteral("hall"));
-        QTest::mousePress(w.renameBox(), Qt::RightButton);
-        choose(w.renameMenu());
+        QTest::mousePress(controls(w).captionLabel(30), Qt::RightButton);
+        choose(controls(w).captionMenu());
+        controls(w).renameBox()->selectAll();
+        QTest::keyClicks(controls(w).renameBox(), QStringLiteral("hall"));
+        QTest::mousePress(controls(w).renameBox(), Qt::RightButton);
+        choose(controls(w).renameMenu());
         QFile settings(dir_.filePath(QStringLiteral("name.n")));
         const bool stored = settings.open(QIODevice::ReadOnly) &&
                             settings.readAll().contains("\r\nname30=hall\r\n");
-        return report("rename", w.captionLabel(30)->text() == u"hall" && stored);
+        return report("rename", controls(w).captionLabel(30)->text() == u"hall" && stored);
     }
 
     // The close sends the release twice and ends the program (here: counts).
