@@ -22,8 +22,9 @@ class KeyPicker;
 class ProtocolFrame;
 
 // Form1, the main window: one interface page at a time in 55 code boxes, the baud
-// combos and flags, the buttons, the received-code lines and the key picker. It owns
-// the parameter set and the controller, and shows what the controller asks for.
+// combos and flags, the buttons, the received-code lines and the key picker. Its three
+// frames build the controls and tell what the user did; the window owns the parameter
+// set and the controller, decides what follows, and shows what the controller asks for.
 class MainWindow : public QWidget, public ControllerView {
     Q_OBJECT
   public:

@@ -157,10 +157,10 @@ inline void renameEntry(MainWindow& w, int i, const QString& name) {
 
 // The window after a transfer: every control that the transfer lock covers works again.
 inline bool unlocked(MainWindow& w) {
-    return controls(w).codeBox(1)->isEnabled() && controls(w).codeBox(55)->isEnabled() &&
-           controls(w).uploadButton()->isEnabled() && controls(w).downloadButton()->isEnabled() &&
-           controls(w).connectButton()->isEnabled() && w.controller().receiveTimerEnabled() &&
-           w.isEnabled();
+    const FormControls c = controls(w);
+    return c.codeBox(1)->isEnabled() && c.codeBox(55)->isEnabled() &&
+           c.uploadButton()->isEnabled() && c.downloadButton()->isEnabled() &&
+           c.connectButton()->isEnabled() && w.controller().receiveTimerEnabled() && w.isEnabled();
 }
 
 // A window on a temporary working folder whose port 1 is a simulator, with the
