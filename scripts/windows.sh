@@ -160,7 +160,8 @@ build_serialport() {
     say "building Qt Serial Port (log: $logs/qtserialport.log)"
     : >"$logs/qtserialport.log"
     (cd "$work/qtserialport-build" &&
-        logged "$logs/qtserialport.log" "$prefix/bin/qt-configure-module" "$src_dir" &&
+        logged "$logs/qtserialport.log" "$prefix/bin/qt-configure-module" "$src_dir" \
+            -- "-DQT_CHAINLOAD_TOOLCHAIN_FILE=$toolchain" &&
         logged "$logs/qtserialport.log" cmake --build . --parallel "$jobs" &&
         logged "$logs/qtserialport.log" cmake --install .)
     rm -f "$prefix"/.serialport-*
@@ -171,8 +172,10 @@ build_programs() {
     say "building hb362.exe and hb362-cli.exe in $build"
     # With GoogleTest's sources, so that scripts/windows-smoke.sh can build the
     # parameter tests in the same folder.
+    # The static Qt remembers the MinGW toolchain file by the path of the checkout that
+    # built it; this checkout's own copy is named, so that a cached Qt serves any clone.
     "$prefix/bin/qt-cmake" -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-        -DHB362_WERROR=ON -DHB362_PROGRAMS_ONLY=ON -DHB362_GTEST_SOURCE_DIR=/usr/src/googletest \
+        "-DQT_CHAINLOAD_TOOLCHAIN_FILE=$toolchain" -DHB362_WERROR=ON -DHB362_PROGRAMS_ONLY=ON -DHB362_GTEST_SOURCE_DIR=/usr/src/googletest \
         >/dev/null
     cmake --build "$build" --parallel "$jobs" --target hb362 hb362-cli
 }
