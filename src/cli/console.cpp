@@ -3,6 +3,7 @@
 #include "params/blocks.h"
 #include "params/parameter_file.h"
 #include "params/settings_file.h"
+#include "params/text_controls.h"
 #include "protocol/controller.h"
 #include "protocol/detector.h"
 #include "serial/port_table.h"
@@ -80,13 +81,12 @@ QString printable(const QString& text) {
     out.reserve(text.size());
     for (const QChar c : text) {
         const char16_t u = c.unicode();
-        if (u < 0x20 || (u >= 0x7f && u <= 0x9f))
-            out += QStringLiteral("\\x") + hexDigits(u, 2);
-        else if (u == 0x2028 || u == 0x2029 || (u >= 0x202a && u <= 0x202e) ||
-                 (u >= 0x2066 && u <= 0x2069))
-            out += QStringLiteral("\\u{") + hexDigits(u, 4) + u'}';
-        else
+        if (!isControlOrLayoutChar(u))
             out += c;
+        else if (u <= 0xff) // C0, DEL, C1
+            out += QStringLiteral("\\x") + hexDigits(u, 2);
+        else
+            out += QStringLiteral("\\u{") + hexDigits(u, 4) + u'}';
     }
     return out;
 }

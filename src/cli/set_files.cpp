@@ -62,10 +62,8 @@ std::optional<ParameterValues> readParameterFile(const QString& path) {
                          .arg(path, kParameterFileHeader));
         break;
     case LoadStatus::ReadFailed:
-        if (const PathKind kind = pathKind(path);
-            kind != PathKind::Missing && kind != PathKind::RegularFile)
-            printMessage(QStringLiteral("读取失败 %1 is %2, not a regular file")
-                             .arg(path, pathKindWords(kind)));
+        if (const QString notRegular = notRegularFileText(path, path); !notRegular.isEmpty())
+            printMessage(QStringLiteral("读取失败 ") + notRegular);
         else
             printMessage(QStringLiteral("读取失败 %1 cannot be read, is too short or has a line "
                                         "too long")
@@ -106,10 +104,8 @@ QString outputProblem(const QString& path) {
     if (file.isDir())
         return QStringLiteral("%1 is a folder").arg(printable(path));
     // A FIFO or a device stays what it is; it is never replaced by a file.
-    if (const PathKind kind = pathKind(path);
-        kind != PathKind::Missing && kind != PathKind::RegularFile)
-        return QStringLiteral("%1 is %2, not a regular file")
-            .arg(printable(path), pathKindWords(kind));
+    if (const QString notRegular = notRegularFileText(path, printable(path)); !notRegular.isEmpty())
+        return notRegular;
     const QFileInfo folder(file.absolutePath());
     if (!folder.isDir())
         return QStringLiteral("the folder %1 does not exist").arg(printable(folder.filePath()));

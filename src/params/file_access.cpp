@@ -58,9 +58,11 @@ QString pathKindWords(PathKind kind) {
     return QString();
 }
 
-bool existsButNotRegular(const QString& path) {
-    const PathKind kind = pathKind(path);
-    return kind != PathKind::Missing && kind != PathKind::RegularFile;
+QString notRegularFileText(const QString& path, const QString& shownPath) {
+    const QString words = pathKindWords(pathKind(path));
+    if (words.isEmpty())
+        return QString();
+    return QStringLiteral("%1 is %2, not a regular file").arg(shownPath, words);
 }
 
 bool openRegularFileForReading(QFile& file, const QString& path) {

@@ -18,8 +18,9 @@ PathKind pathKind(const QString& path);
 // missing nor a regular file, for messages. "" for those two.
 QString pathKindWords(PathKind kind);
 
-// True when path exists and is something other than a regular file.
-bool existsButNotRegular(const QString& path);
+// "PATH is a FIFO (named pipe), not a regular file" when path exists and is something
+// other than a regular file, with PATH written as shownPath; "" otherwise.
+QString notRegularFileText(const QString& path, const QString& shownPath);
 
 // Opens path for reading if it is a regular file, without ever waiting on a FIFO's
 // writer. False (and file stays closed) for anything else.

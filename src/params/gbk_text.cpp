@@ -11,6 +11,7 @@
 namespace hb362 {
 
 const QByteArray kCrLf = QByteArrayLiteral("\r\n");
+const QByteArray kUtf8Mark = QByteArrayLiteral("\xEF\xBB\xBF");
 
 QList<QByteArray> splitLines(const QByteArray& bytes, qsizetype maxLines) {
     QList<QByteArray> lines;
@@ -107,10 +108,9 @@ bool writeInPlace(const QString& path, const QByteArray& bytes, QString* error) 
 
 bool writeFileSafely(const QString& path, const QByteArray& bytes, QString* error) {
     // A FIFO, a device or a folder under this name stays what it is.
-    if (const PathKind kind = pathKind(path);
-        kind != PathKind::Missing && kind != PathKind::RegularFile) {
+    if (const QString notRegular = notRegularFileText(path, path); !notRegular.isEmpty()) {
         if (error)
-            *error = QStringLiteral("%1 is %2, not a regular file").arg(path, pathKindWords(kind));
+            *error = notRegular;
         return false;
     }
     QSaveFile file(path);

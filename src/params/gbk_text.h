@@ -11,6 +11,8 @@ namespace hb362 {
 
 // Both files on the PC are GBK (code page 936) text with CR LF line ends.
 extern const QByteArray kCrLf;
+// The byte-order mark a UTF-8 text may begin with.
+extern const QByteArray kUtf8Mark;
 
 // The GBK bytes of a text, or nothing when GBK cannot hold one of its characters.
 std::optional<QByteArray> toGbk(const QString& text);

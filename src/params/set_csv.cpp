@@ -161,13 +161,13 @@ QByteArray setToCsv(const ParameterValues& values, const EntryNames& names) {
                         .arg(entry)
                         .arg(quoted(names[entry - 1]), quoted(values.code(entry, page)));
     }
-    return QByteArrayLiteral("\xEF\xBB\xBF") + (rows.join(QStringLiteral("\r\n")) + kCrLf).toUtf8();
+    return kUtf8Mark + (rows.join(QStringLiteral("\r\n")) + kCrLf).toUtf8();
 }
 
 SetRead setFromCsv(const QByteArray& bytes) {
     QString text;
-    const QByteArray bom = QByteArrayLiteral("\xEF\xBB\xBF");
-    if (const int bad = decodeUtf8(bytes.startsWith(bom) ? bytes.mid(bom.size()) : bytes, text))
+    if (const int bad =
+            decodeUtf8(bytes.startsWith(kUtf8Mark) ? bytes.mid(kUtf8Mark.size()) : bytes, text))
         return {std::nullopt, QStringLiteral("line %1: the text is not valid UTF-8").arg(bad)};
     QString error;
     const auto rows = splitRows(text, error);

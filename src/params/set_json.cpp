@@ -2,22 +2,16 @@
 
 #include "json_reader.h"
 #include "key_names.h"
-#include "parameter_values.h"
 #include "parameter_file.h"
+#include "parameter_values.h"
 #include "set_fields.h"
+#include "text_controls.h"
 
 #include <QStringList>
 
 namespace hb362 {
 
 namespace {
-
-// Controls, and the characters that reorder or break a line: written as escapes,
-// the document shows the same on any terminal and in any editor.
-bool mustEscape(char16_t u) {
-    return u < 0x20 || (u >= 0x7f && u <= 0x9f) || u == 0x2028 || u == 0x2029 ||
-           (u >= 0x202a && u <= 0x202e) || (u >= 0x2066 && u <= 0x2069);
-}
 
 QString jsonString(const QString& text) {
     QString out = QStringLiteral("\"");
@@ -39,7 +33,9 @@ QString jsonString(const QString& text) {
             out += QStringLiteral("\\t");
             break;
         default:
-            if (mustEscape(c.unicode()))
+            // Written as escapes, the document shows the same on any terminal and in
+            // any editor.
+            if (isControlOrLayoutChar(c.unicode()))
                 out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
             else
                 out += c;

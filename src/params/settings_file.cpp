@@ -10,10 +10,6 @@ namespace hb362 {
 
 namespace {
 
-// A text editor may save the file as UTF-8 with a byte-order mark in front of the
-// first line; the mark belongs to no key, and a rewrite keeps it.
-const QByteArray kUtf8Mark = QByteArrayLiteral("\xEF\xBB\xBF");
-
 bool isUtf16(const QByteArray& bytes) {
     return bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
 }
@@ -30,6 +26,8 @@ SettingsMap readSettings(const QString& path) {
     if (!content)
         return settings;
     QByteArray& bytes = *content;
+    // A text editor may save the file as UTF-8 with a byte-order mark in front of the
+    // first line; the mark belongs to no key (and a rewrite keeps it).
     if (bytes.startsWith(kUtf8Mark))
         bytes.remove(0, kUtf8Mark.size());
     // A line ends at CR or LF, so a lone CR starts a line too. "=" is never the second
@@ -67,8 +65,7 @@ bool WriteSetting(const QString& path, const QString& key, const QString& value,
     if (kind != PathKind::Missing) {
         if (kind != PathKind::RegularFile) {
             if (error)
-                *error =
-                    QStringLiteral("%1 is %2, not a regular file").arg(path, pathKindWords(kind));
+                *error = notRegularFileText(path, path);
             return false;
         }
         std::optional<QByteArray> content = readRegularFile(path, -1);

@@ -169,7 +169,7 @@ void Detector::scanAllAtOnce() {
         verdict_.ConnectStatus = QStringLiteral("ok");
         pumpEvents();
         verdict_.VodBaud = winner->answeredRate();
-        DelayMs(200);
+        DelayMs(commands::kFoundPauseMs);
     } else if (!failed && !cancelled_) {
         verdict_.ConnectStatus = QStringLiteral("false");
     }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "params/code_text.h"
 #include "params/parameter_file.h"
 #include "params/set_labels.h"
 #include "protocol/protocol_texts.h"
 
 #include <QString>
+#include <QStringList>
 
 // Every text the main window and the detection window show, in one place.
 namespace hb362::wintexts {
@@ -109,10 +111,8 @@ inline QString refusedNotHex(int page, int entry) {
         .arg(entry);
 }
 inline QString refusedBaud(int slot, const QString& text) {
-    const QString names[] = {kBaudLink485, kBaudVod, kBaudDsp};
-    return QStringLiteral("%1“%2”不是可用的波特率（1200、2400、4800、9600、19200、38400、"
-                          "57600），无法下载。")
-        .arg(slot >= 1 && slot <= 3 ? names[slot - 1] : QString(), text);
+    return QStringLiteral("%1“%2”不是可用的波特率（%3），无法下载。")
+        .arg(baudCaption(slot), text, baudTexts().join(QStringLiteral("、")));
 }
 inline QString refusedTooLong(int page, int entry) {
     return QStringLiteral("第%1页“%2”第%3项的码值超过255个字节，无法下载。")
