@@ -30,6 +30,10 @@ int main(int argc, char* argv[]) {
         printMessage(QStringLiteral("Try \"hb362-cli --help\"."));
         return kExitBadUsage;
     }
+    if (parsed.options.version) {
+        std::printf("hb362-cli %s\n", HB362_VERSION);
+        return kExitDone;
+    }
     if (parsed.options.help) {
         std::fputs(helpText().toUtf8().constData(), stdout);
         return kExitDone;

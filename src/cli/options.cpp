@@ -82,12 +82,14 @@ ParsedOptions parseOptions(const QStringList& arguments) {
     const QCommandLineOption verify(QStringLiteral("verify"), QString());
     const QCommandLineOption format(QStringLiteral("format"), QString(), QStringLiteral("FORMAT"));
     const QCommandLineOption sequential(QStringLiteral("sequential"), QString());
-    parser.addOptions({help, port, output, verify, format, sequential});
+    const QCommandLineOption version(QStringLiteral("version"), QString());
+    parser.addOptions({help, port, output, verify, format, sequential, version});
     // The parser expects the program's name first.
     if (!parser.parse(QStringList(QStringLiteral("hb362-cli")) + arguments))
         return fail(parseError(parser, arguments));
 
     o.help = parser.isSet(help);
+    o.version = parser.isSet(version);
     if (parser.isSet(port)) {
         const QString text = parser.value(port);
         o.port = portNumber(text);
@@ -113,7 +115,7 @@ ParsedOptions parseOptions(const QStringList& arguments) {
         o.json = text == u"json";
     }
 
-    if (o.help)
+    if (o.help || o.version)
         return parsed;
     QStringList positional = parser.positionalArguments();
     if (positional.isEmpty())
@@ -243,6 +245,7 @@ Options:
   --sequential           Scan the ports one after another, as the window does,
                          instead of all ports at once (same result, slower).
   -h, --help             Show this text.
+  --version              Print the program's version and exit.
 
 Port numbers: on Linux, when "name.n" in the working directory holds keys COM1 to
 COM20 (for example "COM1=/dev/ttyUSB0"), port N is the device of key COMN and no

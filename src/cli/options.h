@@ -17,6 +17,7 @@ struct Options {
     bool json = false;       // show --format json
     bool sequential = false; // --sequential: one port after another, as the window scans
     bool help = false;
+    bool version = false; // --version
 };
 
 struct ParsedOptions {

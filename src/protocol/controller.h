@@ -81,6 +81,8 @@ class Controller : public QObject {
     void captionChanged(const QString& suffix);
     // After a successful upload: show page 1 of the set.
     void uploadedSetReady();
+    // An upload has ended, its message box closed and the controls unlocked.
+    void uploadEnded();
     // The download refuses a code or a baud text that cannot be sent.
     void downloadRefused(const hb362::UnsendableCode& code);
 

@@ -56,6 +56,7 @@ TransferOutcome Controller::ReadAllFromController() {
 
     view_.showMessage(outcome.ok() ? texts::kUploadOk : texts::kUploadFailed);
     view_.SetControlsEnabled(true);
+    emit uploadEnded();
     return outcome;
 }
 

@@ -179,6 +179,7 @@ void MainWindow::onLoadTimer() {
     loadTimer_->stop();
     loadTickDone_ = true;
     loadTickRunning_ = false;
+    loadStartFileWhenReady();
 }
 
 void MainWindow::showFlags() {

@@ -32,6 +32,9 @@ class MainWindow : public QWidget, public ControllerView {
         // Run the connect sequence 1 ms after the load (the program does; most
         // tests do not, so that no port is scanned unless a test wants it).
         bool autoConnect = true;
+        // A parameter file to load once the connect sequence has ended (with its
+        // automatic read, or with the failed connection), as the load button does.
+        QString startFile{};
     };
 
     static constexpr int kClientWidthTwips = 12435;
@@ -56,6 +59,8 @@ class MainWindow : public QWidget, public ControllerView {
     // The parameter file and the entry names (filled in main_window_files.cpp).
     void SaveParameterFile();
     void LoadParameterFile();
+    // Loads `path` as the load button loads the chosen file.
+    void loadParameterFileFrom(const QString& path);
     void 重命名_Click();
     void 确认_Click();
 
@@ -85,6 +90,8 @@ class MainWindow : public QWidget, public ControllerView {
     void windowLoad();
     void InitMainWindow();
     void onLoadTimer();
+    void loadStartFileWhenReady();
+    void loadStartFile();
 
     // Pages and code boxes (main_window_pages.cpp).
     void onCodeBoxChanged(int i);
@@ -113,6 +120,7 @@ class MainWindow : public QWidget, public ControllerView {
     bool loadTickDone_ = false;
     bool loadTimerHeld_ = false; // stopped by the transfer lock, not by its own tick
     bool closing_ = false;
+    bool startReadSeen_ = false; // the version reply came, and its read with it
 
     InterfaceFrame* interfaceFrame_ = nullptr;
     ProtocolFrame* protocolFrame_ = nullptr;

@@ -10,19 +10,21 @@
 #include "protocol_frame.h"
 #include "window_texts.h"
 
-#include <QCoreApplication>
 #include <QCursor>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTimer>
 
 namespace hb362 {
 
 namespace {
 
 constexpr int kFirstNamedEntry = 15; // entries 1..14 take names from name.n only
+// How long a file named at start waits for the version reply after connecting.
+constexpr int kStartFileGraceMs = 3000;
 
 // "name.n" is looked up in the working directory: a file dialog that moved it would
 // move the settings with it, so whatever the platform's dialog does is undone.
@@ -40,15 +42,17 @@ class KeepWorkingDirectory {
     QString path_;
 };
 
-// The folder of the program's own executable: where both dialogs start.
-QString programFolder() {
-    return QCoreApplication::applicationDirPath();
+// The working folder, where name.n lives: where both dialogs start. Started from the
+// unpacked zip it is the program's own folder; an installed program's folder takes no
+// files, so a menu start works in the user's own folder instead.
+QString startFolder() {
+    return QDir::currentPath();
 }
 
 // The chosen file to read, or "" when the dialog was cancelled.
 QString AskOpenPath(QWidget* parent, const QString& ext) {
     const KeepWorkingDirectory keep;
-    return dialogs().openFile(parent, wintexts::kFileDialogTitle, programFolder(),
+    return dialogs().openFile(parent, wintexts::kFileDialogTitle, startFolder(),
                               wintexts::fileDialogFilter(ext));
 }
 
@@ -57,7 +61,7 @@ QString AskSavePath(QWidget* parent, const QString& ext) {
     QString path;
     {
         const KeepWorkingDirectory keep;
-        path = dialogs().saveFile(parent, wintexts::kFileDialogTitle, programFolder(),
+        path = dialogs().saveFile(parent, wintexts::kFileDialogTitle, startFolder(),
                                   wintexts::fileDialogFilter(ext));
     }
     // Windows cannot keep trailing blanks in a file name; they are dropped on every
@@ -93,10 +97,16 @@ void MainWindow::SaveParameterFile() {
 }
 
 void MainWindow::LoadParameterFile() {
-    const auto load = [this] {
-        const QString path = AskOpenPath(this, kParameterFileExtension);
-        if (path.isEmpty())
-            return;
+    const QString path = AskOpenPath(this, kParameterFileExtension);
+    if (!path.isEmpty())
+        loadParameterFileFrom(path);
+    else
+        // Whatever came of it, page 1 is chosen again and the key picker goes away.
+        onSelectorClicked(1);
+}
+
+void MainWindow::loadParameterFileFrom(const QString& path) {
+    const auto load = [&] {
         ParameterValues values = set_.values();
         switch (loadParameterFile(path, values)) {
         case LoadStatus::FormatError:
@@ -115,6 +125,34 @@ void MainWindow::LoadParameterFile() {
     load();
     // Whatever came of it, page 1 is chosen again and the key picker goes away.
     onSelectorClicked(1);
+}
+
+void MainWindow::loadStartFileWhenReady() {
+    if (options_.startFile.isEmpty() || closing_)
+        return;
+    // Not connected: the connect sequence ended with its message, nothing more comes.
+    if (!controller_->mainPort().isOpen()) {
+        loadStartFile();
+        return;
+    }
+    // Connected: the version reply starts the automatic read, which would replace the
+    // file's set; the file follows that read. A controller that never answers the
+    // version request leaves the file to the grace period.
+    connect(controller_.get(), &Controller::versionReceived, this,
+            [this] { startReadSeen_ = true; });
+    connect(controller_.get(), &Controller::uploadEnded, this, [this] { loadStartFile(); });
+    QTimer::singleShot(kStartFileGraceMs, this, [this] {
+        if (!startReadSeen_)
+            loadStartFile();
+    });
+}
+
+void MainWindow::loadStartFile() {
+    if (closing_ || options_.startFile.isEmpty())
+        return;
+    const QString path = options_.startFile;
+    options_.startFile.clear(); // once only
+    loadParameterFileFrom(path);
 }
 
 void MainWindow::onCaptionPressed(int i, Qt::MouseButton button) {

@@ -122,7 +122,7 @@ class FilesTest : public QObject {
 
         QCOMPARE(dialogs_->titles, QStringList{QStringLiteral("打开文件")});
         QCOMPARE(dialogs_->filters, QStringList{QStringLiteral("文件 (*.HB362)")});
-        QCOMPARE(dialogs_->folders, QStringList{QCoreApplication::applicationDirPath()});
+        QCOMPARE(dialogs_->folders, QStringList{QDir::currentPath()});
         QVERIFY(dialogs_->messages.isEmpty());
 
         const QByteArray bytes = readBytes(dir_->filePath(QStringLiteral("start.HB362")));
@@ -323,7 +323,7 @@ class FilesTest : public QObject {
 
         QCOMPARE(dialogs_->titles, QStringList{QStringLiteral("打开文件")});
         QCOMPARE(dialogs_->filters, QStringList{QStringLiteral("文件 (*.HB362)")});
-        QCOMPARE(dialogs_->folders, QStringList{QCoreApplication::applicationDirPath()});
+        QCOMPARE(dialogs_->folders, QStringList{QDir::currentPath()});
         if (message.isEmpty()) {
             QVERIFY(dialogs_->messages.isEmpty());
             QCOMPARE(w_->parameters().values(), sampleValues());
