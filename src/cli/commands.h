@@ -18,8 +18,13 @@ int runMonitor(const Options& options);
 int runShow(const Options& options);
 int runDiff(const Options& options);
 int runConvert(const Options& options);
+int runProvision(const Options& options);
 
 int runCommand(const Options& options);
+
+// The download's refusal of a set, checked for every field so that one run names
+// them all (printed); true when the controller can hold the set as written.
+bool allCodesSendable(const ParameterValues& values);
 
 // Reads the controller's whole set into values (scanning, or on --port N) and sends
 // the release. Returns kExitDone or the status to end with (the reason is printed).

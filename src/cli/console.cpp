@@ -2,6 +2,7 @@
 
 #include "params/blocks.h"
 #include "params/parameter_file.h"
+#include "params/set_compare.h"
 #include "params/settings_file.h"
 #include "params/text_controls.h"
 #include "protocol/controller.h"
@@ -246,12 +247,14 @@ void ConsoleView::report(const QString& kind, const QString& text) {
 }
 
 QString entryName(int page, int entry) {
-    return QStringLiteral("page %1 (%2) entry %3").arg(page).arg(pageCaption(page)).arg(entry);
+    return entryLabel(page, entry);
 }
 
 QString refusalText(const UnsendableCode& code, const QString& text) {
     QString what = code.problem == CodeProblem::TooLong
-                       ? QStringLiteral("is longer than %1 bytes").arg(kMaxCodeBytes)
+                       ? QStringLiteral("is longer than %1 bytes (%2 digits), more than the controller keeps")
+                             .arg(kCodeBytes)
+                             .arg(2 * kCodeBytes)
                        : QStringLiteral("holds a character that is not a hexadecimal digit");
     QString quoted = text.isNull() ? QString() : QStringLiteral(" \"%1\"").arg(text);
     return QStringLiteral("%1: the code%2 %3").arg(entryName(code.page, code.entry), quoted, what);

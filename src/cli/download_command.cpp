@@ -3,12 +3,12 @@
 #include "console.h"
 #include "exit_codes.h"
 #include "set_files.h"
-#include "verify.h"
 
 #include "params/blocks.h"
 #include "params/code_text.h"
 #include "params/parameter_file.h"
 #include "params/parameter_set.h"
+#include "params/set_compare.h"
 #include "params/set_labels.h"
 #include "params/settings_file.h"
 #include "protocol/controller.h"
@@ -17,7 +17,8 @@ namespace hb362::cli {
 
 namespace {
 
-// The download's refusal, checked for every field so that one run names them all.
+} // namespace
+
 bool allCodesSendable(const ParameterValues& values) {
     bool sendable = true;
     for (int k = 1; k <= kBaudSlots; ++k) {
@@ -32,16 +33,8 @@ bool allCodesSendable(const ParameterValues& values) {
         for (int entry = 1; entry <= kEntries; ++entry) {
             const QString& code = values.code(entry, page);
             const CodeProblem problem = checkCode(code);
-            if (problem == CodeProblem::None) {
-                // Sent with its full count, but only 8 bytes of it travel and stay.
-                if (const qsizetype digits = withoutBlanks(code).size(); digits > 16)
-                    printMessage(QStringLiteral("warning: %1: the code has %2 digits; the "
-                                                "controller keeps at most 8 bytes (16 digits) "
-                                                "of it")
-                                     .arg(entryName(page, entry))
-                                     .arg(digits));
+            if (problem == CodeProblem::None)
                 continue;
-            }
             printMessage(refusalText({page, entry, problem}, code));
             sendable = false;
         }
@@ -50,6 +43,8 @@ bool allCodesSendable(const ParameterValues& values) {
         printMessage(QStringLiteral("nothing was sent"));
     return sendable;
 }
+
+namespace {
 
 QString failedStep(const TransferOutcome& outcome) {
     if (outcome.failure == TransferOutcome::Failure::Announce)

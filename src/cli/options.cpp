@@ -24,6 +24,8 @@ std::optional<Command> commandNamed(const QString& word) {
         return Command::Diff;
     if (word == u"convert")
         return Command::Convert;
+    if (word == u"provision")
+        return Command::Provision;
     return std::nullopt;
 }
 
@@ -59,6 +61,10 @@ QString parseError(const QCommandLineParser& parser, const QStringList& argument
     const QString last = arguments.isEmpty() ? QString() : arguments.last();
     if (last == u"--port")
         return QStringLiteral("--port needs a port number");
+    if (last == u"--count")
+        return QStringLiteral("--count needs a number");
+    if (last == u"--log")
+        return QStringLiteral("--log needs a file name");
     if (last == u"-o" || last == u"--output")
         return QStringLiteral("%1 needs a file name").arg(last);
     return parser.errorText();
@@ -83,21 +89,37 @@ ParsedOptions parseOptions(const QStringList& arguments) {
     const QCommandLineOption format(QStringLiteral("format"), QString(), QStringLiteral("FORMAT"));
     const QCommandLineOption sequential(QStringLiteral("sequential"), QString());
     const QCommandLineOption version(QStringLiteral("version"), QString());
-    parser.addOptions({help, port, output, verify, format, sequential, version});
+    const QCommandLineOption count(QStringLiteral("count"), QString(), QStringLiteral("N"));
+    const QCommandLineOption log(QStringLiteral("log"), QString(), QStringLiteral("FILE"));
+    parser.addOptions({help, port, output, verify, format, sequential, version, count, log});
     // The parser expects the program's name first.
     if (!parser.parse(QStringList(QStringLiteral("hb362-cli")) + arguments))
         return fail(parseError(parser, arguments));
 
     o.help = parser.isSet(help);
     o.version = parser.isSet(version);
-    if (parser.isSet(port)) {
-        const QString text = parser.value(port);
+    for (const QString& text : parser.values(port)) {
         o.port = portNumber(text);
         if (!o.port)
             return fail(QStringLiteral("--port takes a number from %1 to %2, not \"%3\"")
                             .arg(kFirstPortNumber)
                             .arg(kLastPortNumber)
                             .arg(text));
+        if (!o.ports.contains(*o.port))
+            o.ports << *o.port;
+    }
+    if (parser.isSet(count)) {
+        bool ok = false;
+        o.count = parser.value(count).toInt(&ok);
+        if (!ok || o.count < 1)
+            return fail(QStringLiteral("--count takes a number of controllers from 1 on, not "
+                                       "\"%1\"")
+                            .arg(parser.value(count)));
+    }
+    if (parser.isSet(log)) {
+        o.log = parser.value(log);
+        if (o.log.isEmpty())
+            return fail(QStringLiteral("--log needs a file name"));
     }
     const bool outputGiven = parser.isSet(output);
     if (outputGiven) {
@@ -126,6 +148,15 @@ ParsedOptions parseOptions(const QStringList& arguments) {
         return fail(QStringLiteral("unknown command \"%1\"").arg(word));
     o.command = *command;
 
+    if (parser.values(port).size() > 1 && o.command != Command::Provision)
+        return fail(QStringLiteral("--port is given once, except to provision"));
+    if ((parser.isSet(count) || parser.isSet(log)) && o.command != Command::Provision)
+        return fail(QStringLiteral("%1 belongs to provision")
+                        .arg(parser.isSet(count) ? QStringLiteral("--count")
+                                                 : QStringLiteral("--log")));
+    if (o.sequential && o.command == Command::Provision)
+        return fail(QStringLiteral("provision watches every port at once; --sequential does "
+                                   "not belong to it"));
     if (o.verify && o.command != Command::Download)
         return fail(QStringLiteral("--verify belongs to download"));
     if (outputGiven && o.command != Command::Upload)
@@ -145,6 +176,11 @@ ParsedOptions parseOptions(const QStringList& arguments) {
     case Command::Download:
         if (positional.isEmpty())
             return fail(QStringLiteral("download needs the parameter file to write"));
+        o.file = positional.takeFirst();
+        break;
+    case Command::Provision:
+        if (positional.isEmpty())
+            return fail(QStringLiteral("provision needs the parameter file to write"));
         o.file = positional.takeFirst();
         break;
     case Command::Show:
@@ -217,6 +253,22 @@ Commands:
                            12:34:57.300 version V1.0
                          until interrupted (Ctrl-C or SIGTERM) or standard output
                          is closed.
+  provision FILE [--port N]... [--count N] [--log FILE.csv]
+                         The provisioning station: watch every port of the port
+                         table at once (or only the --port ones) and give each
+                         controller that appears the set of FILE (a parameter file,
+                         .json or .csv, refused with nothing sent when the
+                         controller could not hold it as written): probe, version,
+                         download, read the whole set back, compare field by field,
+                         report, then wait until that controller is gone (unplugged
+                         or swapped) before the next one on that port. One status
+                         line per port on a terminal, one line per event otherwise.
+                         --log appends one row per finished controller to a CSV file
+                         (UTF-8, CR LF; synced before the result is shown). --count
+                         N ends after N controllers; otherwise Ctrl-C or SIGTERM
+                         ends it, after the transfer under way, with the release.
+                         Exit 0 when every controller was ok, 1 when any failed, 3
+                         when no port could be watched.
   show FILE [--format json]
                          Print the whole set of FILE for a person: the three baud
                          rates, the two flags, then every page with every entry's
@@ -239,6 +291,9 @@ name as a parameter file with the window's rules.
 Options:
   --port N               Use port N (1 to 20) without scanning; the main port is then
                          opened at 19200 baud, 8 data bits, no parity, 2 stop bits.
+                         provision takes it more than once: the ports to watch.
+  --count N              provision: end after N controllers.
+  --log FILE             provision: the CSV log the results are appended to.
   -o, --output FILE      The parameter file upload writes.
   --verify               After download, read the set back and compare.
   --format json|text     How show prints the set (text unless told).

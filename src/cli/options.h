@@ -1,16 +1,20 @@
 #pragma once
 
 #include <QString>
+#include <QList>
 #include <QStringList>
 #include <optional>
 
 namespace hb362::cli {
 
-enum class Command { None, Detect, Upload, Download, Monitor, Show, Diff, Convert };
+enum class Command { None, Detect, Upload, Download, Monitor, Show, Diff, Convert, Provision };
 
 struct Options {
     Command command = Command::None;
     std::optional<int> port; // --port N: skip the scan
+    QList<int> ports;        // provision: every --port N, in order
+    int count = 0;           // provision --count N: end after N controllers (0: never)
+    QString log;             // provision --log FILE.csv
     QString file;            // upload: -o FILE; download, show: FILE; diff: A; convert: IN
     QString second;          // diff: B; convert: OUT
     bool verify = false;     // download --verify

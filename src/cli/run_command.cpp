@@ -23,6 +23,8 @@ int runCommand(const Options& options) {
         return runDiff(options);
     case Command::Convert:
         return runConvert(options);
+    case Command::Provision:
+        return runProvision(options);
     case Command::None:
         break;
     }

@@ -22,12 +22,9 @@ std::optional<int> flagFromDigits(const QString& digits) {
     return value;
 }
 
-// Half-way counts go to the even neighbour: 1 digit -> 0 bytes, 3 -> 2, 5 -> 2.
-int roundedByteCount(qsizetype digits) {
-    const qsizetype half = digits / 2;
-    if (digits % 2 == 0)
-        return int(half);
-    return int(half % 2 == 0 ? half : half + 1);
+// The bytes a code's digits fill: a lone last digit is a byte of its own.
+int carriedBytes(qsizetype digits) {
+    return int((digits + 1) / 2);
 }
 
 } // namespace
@@ -58,7 +55,8 @@ CodeProblem checkCode(const QString& code) {
         if (!isHexDigit(c))
             return CodeProblem::NotHex;
     }
-    if (digits.size() > 2 * kMaxCodeBytes)
+    // A count of 9 or more reads back empty, and only 8 data bytes travel.
+    if (digits.size() > 2 * kCodeBytes)
         return CodeProblem::TooLong;
     return CodeProblem::None;
 }
@@ -92,8 +90,8 @@ QString buildPageBlock(const ParameterValues& values, int page) {
     };
     for (int entry = 1; entry <= kEntries; ++entry) {
         const QString digits = withoutBlanks(values.code(entry, page));
-        put(roundedByteCount(digits.size()));
-        for (int j = 0; j < 8; ++j) {
+        put(carriedBytes(digits.size()));
+        for (int j = 0; j < kCodeBytes; ++j) {
             const QString part = digits.mid(2 * j, 2);
             put(part.isEmpty() ? 0 : hexValue(part));
         }
@@ -107,7 +105,7 @@ std::array<QString, kEntries> parsePageBlock(const QString& compact) {
     for (int e = 0; e < kEntries; ++e) {
         const qsizetype p = 18 * e;
         const int n = hexValue(compact.mid(p, 2));
-        if (n < 1 || n > 8)
+        if (n < 1 || n > kCodeBytes)
             continue;
         for (int j = 1; j <= n; ++j)
             codes[e] += compact.mid(p + 2 * j, 2) + QLatin1Char(' ');

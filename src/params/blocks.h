@@ -9,7 +9,7 @@ namespace hb362 {
 
 constexpr int kBlockBytes = 496;
 constexpr int kBlockDigits = 2 * kBlockBytes; // 992 digits in the compact form
-constexpr int kMaxCodeBytes = 255;            // what a count byte can say
+constexpr int kCodeBytes = 8;                 // data bytes an entry carries and keeps
 
 // The system block as byte text: 88 68 66 88, three baud codes, two flags, 486 zero
 // bytes and the checksum; 1488 characters ending with a blank.
@@ -41,8 +41,9 @@ std::optional<UnsendableCode> findUnsendableCode(const ParameterValues& values);
 std::optional<int> findUnsendableBaud(const ParameterValues& values);
 
 // The page block of one page as byte text: 55 entries of a count byte and 8 data
-// bytes, then the checksum digits without a trailing blank. Every code of the page
-// must pass checkCode().
+// bytes, then the checksum digits without a trailing blank. The count is the number
+// of bytes carried, a lone last digit being a byte of its own ("1" goes as 01 01,
+// "12345" as 03 12 34 05). Every code of the page must pass checkCode().
 QString buildPageBlock(const ParameterValues& values, int page);
 
 // The 55 codes an upload takes from a page block (compact form, 992 digits): each

@@ -22,11 +22,6 @@ bool startsLikeFormula(const QString& text) {
            c == kGuard;
 }
 
-QString quoted(const QString& text) {
-    QString cell = startsLikeFormula(text) ? kGuard + text : text;
-    cell.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + cell + u'"';
-}
 
 QString unguarded(const QString& cell) {
     return cell.startsWith(kGuard) ? cell.mid(1) : cell;
@@ -141,25 +136,31 @@ QString readRow(const Row& row, SetFields& fields) {
 
 } // namespace
 
+QString csvCell(const QString& text) {
+    QString cell = startsLikeFormula(text) ? kGuard + text : text;
+    cell.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + cell + u'"';
+}
+
 QByteArray setToCsv(const ParameterValues& values, const EntryNames& names) {
     QStringList rows{kHeader};
     for (int slot = 1; slot <= kBaudSlots; ++slot)
         rows << QStringLiteral("%1,%2,%3,%4")
                     .arg(kBaudRow)
                     .arg(slot)
-                    .arg(quoted(baudCaption(slot)), quoted(values.baudRates[slot - 1]));
+                    .arg(csvCell(baudCaption(slot)), csvCell(values.baudRates[slot - 1]));
     for (int flag = 1; flag <= kFlagCount; ++flag)
         rows << QStringLiteral("%1,%2,%3,%4")
                     .arg(kFlagRow)
                     .arg(flag)
-                    .arg(quoted(flagCaption(flag)),
-                         quoted(QString::number(flagValue(values, flag))));
+                    .arg(csvCell(flagCaption(flag)),
+                         csvCell(QString::number(flagValue(values, flag))));
     for (int page = 1; page <= kPages; ++page) {
         for (int entry = 1; entry <= kEntries; ++entry)
             rows << QStringLiteral("%1,%2,%3,%4")
                         .arg(page)
                         .arg(entry)
-                        .arg(quoted(names[entry - 1]), quoted(values.code(entry, page)));
+                        .arg(csvCell(names[entry - 1]), csvCell(values.code(entry, page)));
     }
     return kUtf8Mark + (rows.join(QStringLiteral("\r\n")) + kCrLf).toUtf8();
 }

@@ -25,4 +25,7 @@ QByteArray setToCsv(const ParameterValues& values, const EntryNames& names);
 // missing; names are for people and are not read.
 SetRead setFromCsv(const QByteArray& bytes);
 
+// One cell as those tables write it: quoted, quotes doubled, a formula guarded.
+QString csvCell(const QString& text);
+
 } // namespace hb362

@@ -1,6 +1,6 @@
 // show, diff and convert: real files in a temporary folder, and the controller
 // through hb362-sim.
-#include "cli/verify.h"
+#include "params/set_compare.h"
 #include "cli_test_support.h"
 #include "files.h"
 #include "params/parameter_file.h"
@@ -12,7 +12,7 @@
 
 using namespace hb362;
 using namespace hb362::test;
-using hb362::cli::storedForm;
+using hb362::storedForm;
 
 namespace {
 

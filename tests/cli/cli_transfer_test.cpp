@@ -1,5 +1,5 @@
 // upload and download end to end: hb362-cli against hb362-sim on a pseudo-terminal.
-#include "cli/verify.h"
+#include "params/set_compare.h"
 #include "cli_test_support.h"
 #include "files.h"
 #include "params/parameter_file.h"
@@ -17,7 +17,7 @@
 
 using namespace hb362;
 using namespace hb362::test;
-using hb362::cli::storedForm;
+using hb362::storedForm;
 
 TEST(CliTransfer, UploadAfterAScanWritesWhatTheWindowSaves) {
     TempWorkDir dir;
@@ -51,32 +51,59 @@ TEST(CliTransfer, UploadAfterAScanWritesWhatTheWindowSaves) {
 TEST(CliTransfer, DownloadSendsTheFileAndVerifyReadsItBack) {
     TempWorkDir dir;
     ParameterValues values = awkwardValues();
-    values.baudRates[2] = QStringLiteral("38400"); // one of the seven rates
+    values.baudRates[2] = QStringLiteral("38400");               // one of the seven rates
+    values.code(3, 4) = QStringLiteral("01 02 03 04 05 06 07 08"); // the longest code kept
     const QString file = writeSetFile(dir, QStringLiteral("set.HB362"), values);
     const QString received = dir.filePath(QStringLiteral("received.HB362"));
     SimProcess sim;
-    ASSERT_TRUE(sim.start({QStringLiteral("--save-received"), received}));
+    // A controller that keeps entry 1 of page 5 wrong, whatever it was sent.
+    ASSERT_TRUE(sim.start({QStringLiteral("--save-received"), received,
+                           QStringLiteral("--corrupt-keep"), QStringLiteral("5")}));
     ASSERT_TRUE(dir.setPort(1, sim.device()));
 
     const CliRun run = runCli({QStringLiteral("download"), file, QStringLiteral("--verify"),
                                QStringLiteral("--port"), QStringLiteral("1")});
-    // Lower case and missing blanks are the same code; the odd digit count and the
-    // nine-byte code are not what the controller holds.
+    // Lower case, missing blanks and the odd digit count are kept as the file means
+    // them; the entry the controller did not keep is the one difference.
     EXPECT_EQ(run.status, 1) << run.err.toStdString();
-    EXPECT_EQ(run.out, QStringLiteral("page 3 (中控串口到VOD) entry 2: file \"123\" controller "
-                                      "\"12 03 \"\n"
-                                      "page 4 (中控键盘到VOD) entry 3: file \"01 02 03 04 05 06 "
-                                      "07 08 09\" controller \"\"\n"));
+    EXPECT_EQ(run.out,
+              QStringLiteral("page 5 (VOD到中控串口) entry 1: file \"\" controller \"EE \"\n"));
     EXPECT_TRUE(run.err.contains(u"下载成功！"));
-    EXPECT_TRUE(run.err.contains(u"warning: page 4 (中控键盘到VOD) entry 3: the code has 18 "
-                                 u"digits; the controller keeps at most 8 bytes"));
-    EXPECT_TRUE(run.err.contains(u"verify failed: 2 entries differ"));
+    EXPECT_TRUE(run.err.contains(u"verify failed: 1 entries differ"));
 
     ASSERT_GE(sim.waitForLog(QStringLiteral("EV saved")), 0);
-    EXPECT_EQ(readBytes(received), savedFileBytes(storedForm(values)));
+    ParameterValues kept = storedForm(values);
+    kept.code(1, 5) = QStringLiteral("EE ");
+    EXPECT_EQ(readBytes(received), savedFileBytes(kept));
     EXPECT_EQ(sim.countLog(QStringLiteral("RX F5 08 ")), 1);
     EXPECT_EQ(sim.countLog(QStringLiteral("RX F5 09 ")), 1); // the verify
     EXPECT_EQ(sim.countLog(QStringLiteral("RX F5 04 ")), 2);
+
+    // Without the fault the same file verifies.
+    ASSERT_TRUE(sim.command(QStringLiteral("normal")));
+    const CliRun again = runCli({QStringLiteral("download"), file, QStringLiteral("--verify"),
+                                 QStringLiteral("--port"), QStringLiteral("1")});
+    EXPECT_EQ(again.status, 0) << again.err.toStdString();
+    EXPECT_TRUE(again.err.contains(u"verified: the controller holds the file's set"));
+}
+
+TEST(CliTransfer, ACodeLongerThanTheControllerKeepsIsRefusedBeforeAnythingIsSent) {
+    TempWorkDir dir;
+    ParameterValues values;
+    values.code(3, 4) = QStringLiteral("01 02 03 04 05 06 07 08 09");
+    const QString file = writeSetFile(dir, QStringLiteral("long.HB362"), values);
+    SimProcess sim;
+    ASSERT_TRUE(sim.start());
+    ASSERT_TRUE(dir.setPort(1, sim.device()));
+
+    const CliRun run = runCli({QStringLiteral("download"), file, QStringLiteral("--port"),
+                               QStringLiteral("1")});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(run.err.contains(u"page 4 (中控键盘到VOD) entry 3: the code \"01 02 03 04 05 06 "
+                                 u"07 08 09\" is longer than 8 bytes (16 digits)"))
+        << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(u"nothing was sent"));
+    EXPECT_EQ(sim.countLog(QStringLiteral("RX ")), 0);
 }
 
 TEST(CliTransfer, ProgressLineOnlyOnATerminal) {

@@ -75,13 +75,13 @@ TEST(PageBlock, CountsAndDataFollowTheDigits) {
     const std::vector<Case> cases{
         {"1C", {0x01, 0x1C, 0, 0, 0, 0, 0, 0, 0}},
         {"123", {0x02, 0x12, 0x03, 0, 0, 0, 0, 0, 0}},
-        {"12345", {0x02, 0x12, 0x34, 0x05, 0, 0, 0, 0, 0}},
-        {"1", {0x00, 0x01, 0, 0, 0, 0, 0, 0, 0}},
+        {"12345", {0x03, 0x12, 0x34, 0x05, 0, 0, 0, 0, 0}},
+        {"1", {0x01, 0x01, 0, 0, 0, 0, 0, 0, 0}},
         {"1234567", {0x04, 0x12, 0x34, 0x56, 0x07, 0, 0, 0, 0}},
-        {"01 02 03 04 05 06 07 08 09", {0x09, 1, 2, 3, 4, 5, 6, 7, 8}},
+        {"123456789", {0x05, 0x12, 0x34, 0x56, 0x78, 0x09, 0, 0, 0}},
+        {"01 02 03 04 05 06 07 08", {0x08, 1, 2, 3, 4, 5, 6, 7, 8}},
         {"0a 0B", {0x02, 0x0A, 0x0B, 0, 0, 0, 0, 0, 0}},
         {"0A0B", {0x02, 0x0A, 0x0B, 0, 0, 0, 0, 0, 0}},
-        {QString("AB").repeated(255), {0xFF, 0xAB, 0xAB, 0xAB, 0xAB, 0xAB, 0xAB, 0xAB, 0xAB}},
     };
     for (const Case& c : cases) {
         ParameterValues v;
@@ -103,8 +103,11 @@ TEST(PageBlock, UnsendableCodesAreFoundBeforeBuilding) {
     EXPECT_EQ(checkCode("0G"), CodeProblem::NotHex);
     EXPECT_EQ(checkCode("01-02"), CodeProblem::NotHex);
     EXPECT_EQ(checkCode("01\t02"), CodeProblem::NotHex);
-    EXPECT_EQ(checkCode(QString("A").repeated(510)), CodeProblem::None);
-    EXPECT_EQ(checkCode(QString("A").repeated(511)), CodeProblem::TooLong);
+    // Eight bytes are all an entry carries and keeps.
+    EXPECT_EQ(checkCode(QString("A").repeated(16)), CodeProblem::None);
+    EXPECT_EQ(checkCode("01 02 03 04 05 06 07 08 "), CodeProblem::None);
+    EXPECT_EQ(checkCode(QString("A").repeated(17)), CodeProblem::TooLong);
+    EXPECT_EQ(checkCode("01 02 03 04 05 06 07 08 09"), CodeProblem::TooLong);
 
     ParameterValues v;
     EXPECT_FALSE(findUnsendableCode(v));

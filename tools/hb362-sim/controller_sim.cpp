@@ -218,6 +218,8 @@ void ControllerSim::onDownloadBlock() {
         const std::array<QString, kEntries> codes = parsePageBlock(compact);
         for (int entry = 1; entry <= kEntries; ++entry)
             values_.code(entry, block) = codes[entry - 1];
+        if (faults_.corruptPages.contains(block))
+            values_.code(1, block) = QStringLiteral("EE ");
     }
     log_.event(QStringLiteral("%1 received").arg(blockName(block)));
     answer(QByteArray(1, kNext));
@@ -227,6 +229,11 @@ void ControllerSim::onDownloadBlock() {
     state_ = State::Idle;
     downloadQuiet_.stop();
     log_.event(QStringLiteral("download complete"));
+    if (options_.probeAtVodBaud) {
+        const int vod = values_.baudRates[1].toInt();
+        if (vod > 0)
+            options_.probeBaud = vod;
+    }
     if (!options_.saveReceivedPath.isEmpty()) {
         QString error;
         if (save(options_.saveReceivedPath, &error))
@@ -286,6 +293,15 @@ void ControllerSim::onTrickleTick() {
         trickleTimer_.stop();
     else if (!trickleTimer_.isActive() || trickleTimer_.interval() != faults_.trickleMs)
         trickleTimer_.start(faults_.trickleMs);
+}
+
+void ControllerSim::replaceController(const ParameterValues& values) {
+    values_ = values;
+    state_ = State::Idle;
+    pending_.clear();
+    block_.clear();
+    downloadQuiet_.stop();
+    log_.event(QStringLiteral("new controller"));
 }
 
 bool ControllerSim::save(const QString& path, QString* error) const {

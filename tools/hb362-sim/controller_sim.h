@@ -23,6 +23,8 @@ class ControllerSim : public QObject {
         QByteArray probeExtra; // bytes after the 66 of the probe answer
         QString version = QStringLiteral("V1.0");
         QString saveReceivedPath; // written after every complete download
+        // After a complete download, answer the probe at the VOD rate the set names.
+        bool probeAtVodBaud = false;
     };
 
     // send: bytes to the program; lineSpeed: the program's current speed in baud.
@@ -36,6 +38,9 @@ class ControllerSim : public QObject {
     Misbehaviour& misbehaviour() { return faults_; }
     Options& options() { return options_; }
     const ParameterValues& values() const { return values_; }
+
+    // Another controller on the same port: this set, nothing half-received.
+    void replaceController(const ParameterValues& values);
 
     // Writes the current set as a parameter file.
     bool save(const QString& path, QString* error) const;

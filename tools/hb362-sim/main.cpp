@@ -41,7 +41,7 @@ int usageError(const QString& message) {
 // name; the first five take a value.
 const QStringList kValuedFaults{QStringLiteral("short-block"), QStringLiteral("long-block"),
                                 QStringLiteral("nak-block"), QStringLiteral("delay"),
-                                QStringLiteral("trickle")};
+                                QStringLiteral("trickle"), QStringLiteral("corrupt-keep")};
 const QStringList kSwitchFaults{QStringLiteral("silent"), QStringLiteral("nak-announce"),
                                 QStringLiteral("noise"), QStringLiteral("version-on-release"),
                                 QStringLiteral("normal")};
@@ -61,8 +61,9 @@ int parseArguments(const QStringList& args, Arguments& out) {
     const QCommandLineOption log(QStringLiteral("log"), QString(), QStringLiteral("file"));
     const QCommandLineOption pace(QStringLiteral("pace"));
     const QCommandLineOption noStdin(QStringLiteral("no-stdin"));
-    parser.addOptions(
-        {help, baud, probeExtra, version, load, saveReceived, link, log, pace, noStdin});
+    const QCommandLineOption probeAtVod(QStringLiteral("probe-at-vod-baud"));
+    parser.addOptions({help, baud, probeExtra, version, load, saveReceived, link, log, pace,
+                       noStdin, probeAtVod});
     for (const QString& name : kValuedFaults)
         parser.addOption(QCommandLineOption(name, QString(), QStringLiteral("value")));
     for (const QString& name : kSwitchFaults)
@@ -96,6 +97,7 @@ int parseArguments(const QStringList& args, Arguments& out) {
     out.linkPath = parser.value(link);
     out.logPath = parser.value(log);
     out.paced = parser.isSet(pace);
+    out.controller.probeAtVodBaud = parser.isSet(probeAtVod);
     out.readStdin = !parser.isSet(noStdin);
 
     // Misbehaviours apply in the order given ("--normal" clears what came before it);

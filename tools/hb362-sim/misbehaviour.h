@@ -16,6 +16,7 @@ struct Misbehaviour {
     bool noise = false;            // every answer is preceded by the two bytes 06 66
     int trickleMs = 0;             // answers leave one byte every this many ms (0: at once)
     bool versionOnRelease = false; // answer the release "F5 04" with a version reply
+    QSet<int> corruptPages;        // keep entry 1 of these downloaded pages wrong (EE)
 
     void clear() { *this = Misbehaviour(); }
 };

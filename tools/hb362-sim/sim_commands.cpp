@@ -2,6 +2,7 @@
 
 #include "controller_sim.h"
 #include "params/blocks.h"
+#include "params/parameter_file.h"
 #include "pty_port.h"
 
 #include <QRandomGenerator>
@@ -63,6 +64,8 @@ Options:
                       default: a built-in sample with codes on every page
   --save-received FILE  write the set as a parameter file after each
                       complete download
+  --probe-at-vod-baud after a complete download, answer the probe at the
+                      VOD baud rate (the second) of the set received
   --link PATH         also make PATH a symbolic link to the port
   --log FILE          log every chunk with its time in ms since start:
                       "<ms> RX F5 09 ", "<ms> TX 66 ", "<ms> EV <event>";
@@ -73,7 +76,8 @@ Options:
   --no-stdin          read no commands (for running in the background);
                       end it with SIGTERM
   --silent, --short-block K, --long-block K, --nak-announce,
-  --nak-block K, --delay MS, --noise, --trickle MS, --version-on-release
+  --nak-block K, --delay MS, --noise, --trickle MS, --version-on-release,
+  --corrupt-keep K
                       misbehaviours, as the commands below (the block
                       options may be repeated)
   --help              this text
@@ -91,6 +95,10 @@ Commands:
   baud N              answer the probe only at N baud from now on
   pace on|off         pace both directions at the line rate
   save FILE           write the current set as a parameter file
+  load FILE           become another controller holding the set of the
+                      parameter file FILE (an upload or download under way
+                      is dropped); with "silent on" before and "silent off"
+                      after, a controller swapped on the bench
   hangup              close the port: the program sees its device vanish
   quit                end the simulator (so do end of input and SIGTERM)
 
@@ -110,6 +118,8 @@ Misbehaviours (commands; each lasts until switched off or "normal"):
                       first at once (0: whole, as usual)
   version-on-release [on|off]  answer the release "F5 04" with a version
                       reply, as if the version request had just come
+  corrupt-keep K|off  keep entry 1 of downloaded page K as EE whatever was
+                      sent (acknowledged with 88 all the same)
   normal              clear every misbehaviour
 
 HEX is bytes as hexadecimal digit pairs, with or without blanks: "0a 0B",
@@ -160,6 +170,8 @@ QString applyMisbehaviour(Misbehaviour& faults, const QString& name, const QStri
         return blockSet(faults.longBlocks, name, args);
     } else if (name == u"nak-block") {
         return blockSet(faults.nakBlocks, name, args);
+    } else if (name == u"corrupt-keep") {
+        return blockSet(faults.corruptPages, name, args);
     } else if (name == u"delay") {
         int ms = 0;
         if (args.size() != 1 || !parseInt(args[0], 0, 600000, &ms))
@@ -269,6 +281,16 @@ QString CommandRunner::run(const QString& line) {
         QString error;
         if (!controller_.save(path, &error))
             return QStringLiteral("save: ") + error;
+        return QString();
+    }
+    if (name == u"load") {
+        const QString path = line.trimmed().mid(name.size()).trimmed();
+        if (path.isEmpty())
+            return QStringLiteral("load: expected a file name");
+        ParameterValues values;
+        if (loadParameterFile(path, values) != LoadStatus::Ok)
+            return QStringLiteral("load: not a readable parameter file: ") + path;
+        controller_.replaceController(values);
         return QString();
     }
     if (name == u"hangup") {

@@ -1,11 +1,10 @@
-#include "verify.h"
+#include "set_compare.h"
 
-#include "console.h"
-#include "params/blocks.h"
-#include "params/code_text.h"
-#include "params/settings_file.h"
+#include "blocks.h"
+#include "code_text.h"
+#include "parameter_file.h"
 
-namespace hb362::cli {
+namespace hb362 {
 
 ParameterValues storedForm(const ParameterValues& values) {
     ParameterValues stored = values;
@@ -21,39 +20,38 @@ ParameterValues storedForm(const ParameterValues& values) {
     return stored;
 }
 
-namespace {
-
-QString codeDigits(const QString& code) {
-    return withoutBlanks(code).toUpper();
+QString entryLabel(int page, int entry) {
+    return QStringLiteral("page %1 (%2) entry %3").arg(page).arg(pageCaption(page)).arg(entry);
 }
-
-} // namespace
 
 QList<Difference> differences(const ParameterValues& expected, const ParameterValues& actual,
                               const std::array<QString, kEntries>& names) {
+    const ParameterValues want = storedForm(expected);
+    const ParameterValues got = storedForm(actual);
     QList<Difference> found;
     for (int k = 1; k <= kBaudSlots; ++k) {
-        if (expected.baudRates[k - 1] != actual.baudRates[k - 1])
+        if (want.baudRates[k - 1] != got.baudRates[k - 1])
             found.append({QStringLiteral("baud rate %1").arg(k), expected.baudRates[k - 1],
                           actual.baudRates[k - 1]});
     }
-    if (expected.serialFlag != actual.serialFlag)
+    if (want.serialFlag != got.serialFlag)
         found.append({QStringLiteral("serial flag"), QString::number(expected.serialFlag),
                       QString::number(actual.serialFlag)});
-    if (expected.keyboardFlag != actual.keyboardFlag)
+    if (want.keyboardFlag != got.keyboardFlag)
         found.append({QStringLiteral("keyboard flag"), QString::number(expected.keyboardFlag),
                       QString::number(actual.keyboardFlag)});
     for (int page = 1; page <= kPages; ++page) {
         for (int entry = 1; entry <= kEntries; ++entry) {
-            if (codeDigits(expected.code(entry, page)) == codeDigits(actual.code(entry, page)))
+            if (want.code(entry, page) == got.code(entry, page))
                 continue;
-            QString where = entryName(page, entry);
+            QString where = entryLabel(page, entry);
             if (const QString& name = names[entry - 1]; !name.isEmpty())
                 where += QStringLiteral(" \"%1\"").arg(name);
-            found.append({where, expected.code(entry, page), actual.code(entry, page)});
+            found.append(
+                {where, expected.code(entry, page), actual.code(entry, page), page, entry});
         }
     }
     return found;
 }
 
-} // namespace hb362::cli
+} // namespace hb362

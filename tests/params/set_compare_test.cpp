@@ -1,10 +1,10 @@
-// The stored form and the comparison behind "download --verify".
-#include "cli/verify.h"
+// The stored form and the comparison behind "download --verify" and the station.
+#include "params/set_compare.h"
 
 #include <gtest/gtest.h>
 
 using namespace hb362;
-using namespace hb362::cli;
+
 
 TEST(StoredForm, IsWhatAnUploadReadsBackAfterTheDownload) {
     struct Case {
@@ -17,8 +17,8 @@ TEST(StoredForm, IsWhatAnUploadReadsBackAfterTheDownload) {
         {"0102", "01 02 "},                 // blanks never mattered
         {"", ""},                           //
         {"123", "12 03 "},                  // odd digit count: the last digit alone
-        {"1", ""},                          // rounds to count 0
-        {"01 02 03 04 05 06 07 08 09", ""}, // count 9 is read back as nothing
+        {"1", "01 "},                       // a lone digit is a byte of its own
+        {"12345", "12 34 05 "},             //
         {"F5 04 01 02 03 04 05 06", "F5 04 01 02 03 04 05 06 "},
     };
     for (const Case& c : cases) {
@@ -52,6 +52,15 @@ TEST(Differences, NameEveryDifferingFieldInOrder) {
     actual.baudRates[1] = QStringLiteral("4800");
     actual.keyboardFlag = 0;
 
+    // Kept alike: no difference, whatever the spelling.
+    ParameterValues spelled = expected;
+    spelled.code(12, 3) = QStringLiteral("010203");
+    spelled.code(55, 7) = QStringLiteral("f5");
+    spelled.code(2, 2) = QStringLiteral("1");
+    ParameterValues kept = expected;
+    kept.code(2, 2) = QStringLiteral("01 ");
+    EXPECT_TRUE(differences(spelled, kept).isEmpty());
+
     const QList<Difference> found = differences(expected, actual);
     ASSERT_EQ(found.size(), 5);
     EXPECT_EQ(found[0].where, u"baud rate 2");
@@ -62,6 +71,8 @@ TEST(Differences, NameEveryDifferingFieldInOrder) {
     EXPECT_EQ(found[3].where, u"page 3 (中控串口到VOD) entry 12");
     EXPECT_EQ(found[3].expected, u"01 02 03 ");
     EXPECT_EQ(found[3].actual, u"01 02 04 ");
+    EXPECT_EQ(found[3].page, 3);
+    EXPECT_EQ(found[3].entry, 12);
     EXPECT_EQ(found[4].where, u"page 7 (红外发射) entry 55");
     EXPECT_EQ(found[4].actual, u"");
 }

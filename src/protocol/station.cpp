@@ -1,0 +1,141 @@
+#include "station.h"
+
+#include "params/parameter_file.h"
+#include "station_worker.h"
+
+#include <QThread>
+
+namespace hb362 {
+
+namespace {
+
+QString blockLabel(int page) {
+    if (page == 0)
+        return QStringLiteral("the system block");
+    return QStringLiteral("page %1 (%2)").arg(page).arg(pageCaption(page));
+}
+
+} // namespace
+
+QString escapedControls(const QString& text) {
+    QString shown;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || (u >= 0x7F && u <= 0x9F))
+            shown += QStringLiteral("\\x%1").arg(int(u), 2, 16, QLatin1Char('0')).toUpper();
+        else
+            shown += c;
+    }
+    return shown;
+}
+
+QString failureText(const StationResult& result) {
+    using Failure = StationResult::Failure;
+    switch (result.failure) {
+    case Failure::None:
+        return QString();
+    case Failure::Version:
+        return QStringLiteral("no answer to the version request (F5 BB)");
+    case Failure::Announce:
+        return QStringLiteral("no answer to the download announcement (F5 08)");
+    case Failure::DownloadBlock:
+        return QStringLiteral("%1 not acknowledged").arg(blockLabel(result.page));
+    case Failure::ReadBack:
+        return QStringLiteral("read-back short at %1").arg(blockLabel(result.page));
+    case Failure::Differs:
+        return QStringLiteral("%1 fields differ after the download").arg(result.differences.size());
+    case Failure::Interrupted:
+        return QStringLiteral("stopped after the download, before the read-back");
+    }
+    return QString();
+}
+
+QString differencesText(const StationResult& result) {
+    QStringList parts;
+    for (const Difference& d : result.differences)
+        parts << QStringLiteral("%1: expected \"%2\" got \"%3\"")
+                     .arg(d.where, escapedControls(d.expected), escapedControls(d.actual));
+    return parts.join(QStringLiteral("; "));
+}
+
+Station::Station(const ParameterValues& templateSet, const QString& templateName,
+                 const EntryNames& names, QObject* parent)
+    : QObject(parent), template_(templateSet), templateName_(templateName), names_(names) {
+    qRegisterMetaType<hb362::PortState>();
+    qRegisterMetaType<hb362::StationResult>();
+}
+
+Station::~Station() {
+    for (StationWorker* worker : workers_)
+        worker->requestStop();
+    for (auto& thread : threads_)
+        thread->wait();
+}
+
+bool Station::openLog(const QString& path, QString* why) {
+    return log_.open(path, why);
+}
+
+void Station::start(const QList<Port>& ports) {
+    for (const Port& port : ports) {
+        auto thread = std::make_unique<QThread>();
+        auto* worker = new StationWorker(port.number, port.device, template_, names_);
+        worker->moveToThread(thread.get());
+        // Queued: run() then turns inside the thread's own event loop.
+        connect(thread.get(), &QThread::started, worker, &StationWorker::run,
+                Qt::QueuedConnection);
+        connect(worker, &StationWorker::stateChanged, this, &Station::portChanged);
+        connect(worker, &StationWorker::finished, this, &Station::onFinished);
+        connect(worker, &StationWorker::ended, this, &Station::onEnded);
+        // The worker's life ends with its run(): its thread ends with it.
+        connect(worker, &StationWorker::ended, thread.get(), &QThread::quit,
+                Qt::DirectConnection);
+        connect(thread.get(), &QThread::finished, worker, &QObject::deleteLater);
+        workers_.push_back(worker);
+        threads_.push_back(std::move(thread));
+        ++running_;
+    }
+    for (auto& thread : threads_)
+        thread->start();
+}
+
+void Station::stop() {
+    for (StationWorker* worker : workers_)
+        worker->requestStop();
+    if (running_ == 0)
+        emit stopped();
+}
+
+void Station::onEnded() {
+    if (--running_ > 0)
+        return;
+    for (auto& thread : threads_)
+        thread->wait();
+    threads_.clear();
+    workers_.clear();
+    emit stopped();
+}
+
+QStringList Station::logRow(const StationResult& r) const {
+    QString outcome = r.ok() ? QStringLiteral("ok") : QStringLiteral("failed: ") + failureText(r);
+    return {r.finished.toOffsetFromUtc(r.finished.offsetFromUtc()).toString(Qt::ISODate),
+            QString::number(r.port),
+            r.device,
+            r.baud,
+            escapedControls(r.version),
+            templateName_,
+            r.sha256,
+            outcome,
+            differencesText(r),
+            QString::number(r.seconds, 'f', 1)};
+}
+
+void Station::onFinished(const StationResult& result) {
+    QString why;
+    bool written = true;
+    if (log_.isOpen())
+        written = log_.append(logRow(result), &why);
+    emit controllerFinished(result, written, why);
+}
+
+} // namespace hb362
