@@ -251,11 +251,12 @@ QString entryName(int page, int entry) {
 }
 
 QString refusalText(const UnsendableCode& code, const QString& text) {
-    QString what = code.problem == CodeProblem::TooLong
-                       ? QStringLiteral("is longer than %1 bytes (%2 digits), more than the controller keeps")
-                             .arg(kCodeBytes)
-                             .arg(2 * kCodeBytes)
-                       : QStringLiteral("holds a character that is not a hexadecimal digit");
+    QString what =
+        code.problem == CodeProblem::TooLong
+            ? QStringLiteral("is longer than %1 bytes (%2 digits), more than the controller keeps")
+                  .arg(kCodeBytes)
+                  .arg(2 * kCodeBytes)
+            : QStringLiteral("holds a character that is not a hexadecimal digit");
     QString quoted = text.isNull() ? QString() : QStringLiteral(" \"%1\"").arg(text);
     return QStringLiteral("%1: the code%2 %3").arg(entryName(code.page, code.entry), quoted, what);
 }

@@ -15,9 +15,7 @@
 
 namespace hb362::cli {
 
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 bool allCodesSendable(const ParameterValues& values) {
     bool sendable = true;

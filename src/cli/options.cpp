@@ -151,9 +151,9 @@ ParsedOptions parseOptions(const QStringList& arguments) {
     if (parser.values(port).size() > 1 && o.command != Command::Provision)
         return fail(QStringLiteral("--port is given once, except to provision"));
     if ((parser.isSet(count) || parser.isSet(log)) && o.command != Command::Provision)
-        return fail(QStringLiteral("%1 belongs to provision")
-                        .arg(parser.isSet(count) ? QStringLiteral("--count")
-                                                 : QStringLiteral("--log")));
+        return fail(
+            QStringLiteral("%1 belongs to provision")
+                .arg(parser.isSet(count) ? QStringLiteral("--count") : QStringLiteral("--log")));
     if (o.sequential && o.command == Command::Provision)
         return fail(QStringLiteral("provision watches every port at once; --sequential does "
                                    "not belong to it"));

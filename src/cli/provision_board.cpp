@@ -76,9 +76,9 @@ void ProvisionBoard::redraw() {
 }
 
 void ProvisionBoard::event(int port, const QString& text) {
-    printResult(QStringLiteral("%1 %2")
-                    .arg(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")),
-                         portLine(port).section(u':', 0, 0) + QStringLiteral(": ") + text));
+    printResult(QStringLiteral("%1 %2").arg(
+        QTime::currentTime().toString(QStringLiteral("HH:mm:ss")),
+        portLine(port).section(u':', 0, 0) + QStringLiteral(": ") + text));
 }
 
 void ProvisionBoard::portChanged(int port, const PortState& state) {
@@ -94,6 +94,11 @@ void ProvisionBoard::portChanged(int port, const PortState& state) {
         redraw();
         return;
     }
+    // A log gets the start of each transfer, not every block.
+    if ((state.phase == PortState::Phase::Downloading ||
+         state.phase == PortState::Phase::Verifying) &&
+        state.step > 0)
+        return;
     if (gone)
         event(port, QStringLiteral("gone"));
     event(port, words);

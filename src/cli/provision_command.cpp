@@ -48,8 +48,7 @@ int runProvision(const Options& options) {
     if (!allCodesSendable(*values))
         return kExitBadUsage;
 
-    Station station(*values, QFileInfo(options.file).fileName(),
-                    storedEntryNames(kSettingsFile));
+    Station station(*values, QFileInfo(options.file).fileName(), storedEntryNames(kSettingsFile));
     if (!options.log.isEmpty()) {
         QString why;
         if (!station.openLog(options.log, &why)) {

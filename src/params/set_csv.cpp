@@ -22,7 +22,6 @@ bool startsLikeFormula(const QString& text) {
            c == kGuard;
 }
 
-
 QString unguarded(const QString& cell) {
     return cell.startsWith(kGuard) ? cell.mid(1) : cell;
 }

@@ -29,11 +29,11 @@ bool syncToDisk(QFile& file) {
 } // namespace
 
 const QStringList& StationLog::header() {
-    static const QStringList names{
-        QStringLiteral("time"),   QStringLiteral("port"),        QStringLiteral("device"),
-        QStringLiteral("baud"),   QStringLiteral("version"),     QStringLiteral("template"),
-        QStringLiteral("sha256"), QStringLiteral("result"),      QStringLiteral("differences"),
-        QStringLiteral("seconds")};
+    static const QStringList names{QStringLiteral("time"),        QStringLiteral("port"),
+                                   QStringLiteral("device"),      QStringLiteral("baud"),
+                                   QStringLiteral("version"),     QStringLiteral("template"),
+                                   QStringLiteral("sha256"),      QStringLiteral("result"),
+                                   QStringLiteral("differences"), QStringLiteral("seconds")};
     return names;
 }
 

@@ -82,14 +82,12 @@ void Station::start(const QList<Port>& ports) {
         auto* worker = new StationWorker(port.number, port.device, template_, names_);
         worker->moveToThread(thread.get());
         // Queued: run() then turns inside the thread's own event loop.
-        connect(thread.get(), &QThread::started, worker, &StationWorker::run,
-                Qt::QueuedConnection);
+        connect(thread.get(), &QThread::started, worker, &StationWorker::run, Qt::QueuedConnection);
         connect(worker, &StationWorker::stateChanged, this, &Station::portChanged);
         connect(worker, &StationWorker::finished, this, &Station::onFinished);
         connect(worker, &StationWorker::ended, this, &Station::onEnded);
         // The worker's life ends with its run(): its thread ends with it.
-        connect(worker, &StationWorker::ended, thread.get(), &QThread::quit,
-                Qt::DirectConnection);
+        connect(worker, &StationWorker::ended, thread.get(), &QThread::quit, Qt::DirectConnection);
         connect(thread.get(), &QThread::finished, worker, &QObject::deleteLater);
         workers_.push_back(worker);
         threads_.push_back(std::move(thread));

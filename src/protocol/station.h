@@ -47,8 +47,7 @@ class Station : public QObject {
   signals:
     void portChanged(int portNumber, const hb362::PortState& state);
     // written: the row is in the log (always true without a log); else why not.
-    void controllerFinished(const hb362::StationResult& result, bool written,
-                            const QString& why);
+    void controllerFinished(const hb362::StationResult& result, bool written, const QString& why);
     void stopped();
 
   private:

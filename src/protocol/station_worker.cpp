@@ -124,8 +124,7 @@ std::optional<QString> StationWorker::findController(SerialLink& link, ReceiveBu
     return std::nullopt;
 }
 
-bool StationWorker::answersProbeAt(SerialLink& link, ReceiveBuffers& buffers,
-                                   const QString& rate) {
+bool StationWorker::answersProbeAt(SerialLink& link, ReceiveBuffers& buffers, const QString& rate) {
     if (!link.setSettings(kScanLine.atBaud(rate.toInt())))
         return false;
     buffers.clearResponse();
@@ -177,9 +176,8 @@ std::optional<StationResult> StationWorker::provision(const QString& baud) {
     const TransferOutcome written = controller.WriteAllToController();
     if (!written.ok()) {
         controller.sendRelease();
-        return finish(written.failure == Outcome::Announce
-                          ? StationResult::Failure::Announce
-                          : StationResult::Failure::DownloadBlock,
+        return finish(written.failure == Outcome::Announce ? StationResult::Failure::Announce
+                                                           : StationResult::Failure::DownloadBlock,
                       written.failure == Outcome::PageBlock ? written.page : 0);
     }
     if (stopping_) {

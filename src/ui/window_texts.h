@@ -115,7 +115,8 @@ inline QString refusedBaud(int slot, const QString& text) {
         .arg(baudCaption(slot), text, baudTexts().join(QStringLiteral("、")));
 }
 inline QString refusedTooLong(int page, int entry) {
-    return QStringLiteral("第%1页“%2”第%3项的码值超过8个字节（16位十六进制数字），中控无法保存，无法下载。")
+    return QStringLiteral(
+               "第%1页“%2”第%3项的码值超过8个字节（16位十六进制数字），中控无法保存，无法下载。")
         .arg(page)
         .arg(pageCaption(page))
         .arg(entry);

@@ -1,8 +1,8 @@
 // upload and download end to end: hb362-cli against hb362-sim on a pseudo-terminal.
-#include "params/set_compare.h"
 #include "cli_test_support.h"
 #include "files.h"
 #include "params/parameter_file.h"
+#include "params/set_compare.h"
 #include "sim_process.h"
 #include "temp_work_dir.h"
 
@@ -51,7 +51,7 @@ TEST(CliTransfer, UploadAfterAScanWritesWhatTheWindowSaves) {
 TEST(CliTransfer, DownloadSendsTheFileAndVerifyReadsItBack) {
     TempWorkDir dir;
     ParameterValues values = awkwardValues();
-    values.baudRates[2] = QStringLiteral("38400");               // one of the seven rates
+    values.baudRates[2] = QStringLiteral("38400");                 // one of the seven rates
     values.code(3, 4) = QStringLiteral("01 02 03 04 05 06 07 08"); // the longest code kept
     const QString file = writeSetFile(dir, QStringLiteral("set.HB362"), values);
     const QString received = dir.filePath(QStringLiteral("received.HB362"));
@@ -96,8 +96,8 @@ TEST(CliTransfer, ACodeLongerThanTheControllerKeepsIsRefusedBeforeAnythingIsSent
     ASSERT_TRUE(sim.start());
     ASSERT_TRUE(dir.setPort(1, sim.device()));
 
-    const CliRun run = runCli({QStringLiteral("download"), file, QStringLiteral("--port"),
-                               QStringLiteral("1")});
+    const CliRun run =
+        runCli({QStringLiteral("download"), file, QStringLiteral("--port"), QStringLiteral("1")});
     EXPECT_EQ(run.status, 2);
     EXPECT_TRUE(run.err.contains(u"page 4 (中控键盘到VOD) entry 3: the code \"01 02 03 04 05 06 "
                                  u"07 08 09\" is longer than 8 bytes (16 digits)"))

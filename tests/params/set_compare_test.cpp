@@ -5,20 +5,19 @@
 
 using namespace hb362;
 
-
 TEST(StoredForm, IsWhatAnUploadReadsBackAfterTheDownload) {
     struct Case {
         const char* sent;
         const char* stored;
     };
     const Case cases[] = {
-        {"01 02 03", "01 02 03 "},          // every byte gets its blank
-        {"0a 0B", "0A 0B "},                // upper case once stored
-        {"0102", "01 02 "},                 // blanks never mattered
-        {"", ""},                           //
-        {"123", "12 03 "},                  // odd digit count: the last digit alone
-        {"1", "01 "},                       // a lone digit is a byte of its own
-        {"12345", "12 34 05 "},             //
+        {"01 02 03", "01 02 03 "}, // every byte gets its blank
+        {"0a 0B", "0A 0B "},       // upper case once stored
+        {"0102", "01 02 "},        // blanks never mattered
+        {"", ""},                  //
+        {"123", "12 03 "},         // odd digit count: the last digit alone
+        {"1", "01 "},              // a lone digit is a byte of its own
+        {"12345", "12 34 05 "},    //
         {"F5 04 01 02 03 04 05 06", "F5 04 01 02 03 04 05 06 "},
     };
     for (const Case& c : cases) {

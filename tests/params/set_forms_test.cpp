@@ -72,8 +72,8 @@ TEST(SetForms, JsonHasAStableReadableShape) {
     EXPECT_TRUE(
         json.contains(QStringLiteral("\"page\": 4,\n      \"caption\": \"中控键盘到VOD\"")));
     // The keyboard page names the key a code stands for, and only where it stands for one.
-    EXPECT_TRUE(json.contains(QStringLiteral(
-        "{\"number\": 1, \"name\": \"=HYPERLINK(\\\"x\\\")\", \"code\": \"04 \", \"key\": \"F3\"}")))
+    EXPECT_TRUE(json.contains(QStringLiteral("{\"number\": 1, \"name\": \"=HYPERLINK(\\\"x\\\")\", "
+                                             "\"code\": \"04 \", \"key\": \"F3\"}")))
         << json.toStdString();
     EXPECT_TRUE(
         json.contains(QStringLiteral("{\"number\": 2, \"name\": \"灯光, 左\", \"code\": \"zz\"}")));

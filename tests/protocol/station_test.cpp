@@ -1,7 +1,7 @@
 // The provisioning station's core against several simulated controllers at once, each
 // on a pseudo-terminal of its own.
-#include "gtest_qt_print.h"
 #include "files.h"
+#include "gtest_qt_print.h"
 #include "params/code_text.h"
 #include "params/gbk_text.h"
 #include "params/parameter_file.h"
@@ -37,8 +37,8 @@ ParameterValues templateSet() {
             v.code(entry, page) = code;
         }
     }
-    v.code(3, 4) = "1";      // kept as 01
-    v.code(4, 4) = "0a0b1";  // kept as 0A 0B 01
+    v.code(3, 4) = "1";     // kept as 01
+    v.code(4, 4) = "0a0b1"; // kept as 0A 0B 01
     return v;
 }
 
@@ -121,9 +121,9 @@ TEST(Station, ProvisionsEveryPortAtOnceAndNamesEachFailure) {
     qsizetype at = 0;
     while (at < qMin(expected.size(), got.size()) && expected[at] == got[at])
         ++at;
-    EXPECT_EQ(at, expected.size()) << "first difference: expected \""
-                                   << expected.mid(at, 40).toStdString() << "\" got \""
-                                   << got.mid(at, 40).toStdString() << "\"";
+    EXPECT_EQ(at, expected.size())
+        << "first difference: expected \"" << expected.mid(at, 40).toStdString() << "\" got \""
+        << got.mid(at, 40).toStdString() << "\"";
     EXPECT_EQ(got.mid(expected.size()), "\r\n"); // the file's closing empty line
 
     const StationResult* refused = run.resultOf(2);
@@ -164,8 +164,7 @@ TEST(Station, AControllerLeftConnectedOnceAndASwapOnceMore) {
     // The next controller on the bench holds a set of its own.
     ParameterValues other;
     other.code(1, 1) = "99 ";
-    ASSERT_TRUE(test::writeBytes(dir.filePath("other.HB362"),
-                                 *toGbk(composeParameterFile(other))));
+    ASSERT_TRUE(test::writeBytes(dir.filePath("other.HB362"), *toGbk(composeParameterFile(other))));
     SimProcess sim;
     ASSERT_TRUE(sim.start());
     StationRun run(templateSet());
@@ -182,8 +181,8 @@ TEST(Station, AControllerLeftConnectedOnceAndASwapOnceMore) {
 
     // Unplugged (silent) and another one plugged in: provisioned once more.
     ASSERT_TRUE(sim.command("silent on"));
-    ASSERT_TRUE(run.waitUntil(
-        [&] { return run.phases[1].back() == PortState::Phase::Waiting; }, 15000));
+    ASSERT_TRUE(
+        run.waitUntil([&] { return run.phases[1].back() == PortState::Phase::Waiting; }, 15000));
     ASSERT_TRUE(sim.command("load " + dir.filePath("other.HB362")));
     ASSERT_TRUE(sim.command("silent off"));
     ASSERT_TRUE(run.waitForResults(2));

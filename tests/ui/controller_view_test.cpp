@@ -113,7 +113,8 @@ class ControllerViewTest : public QObject {
         QCOMPARE(dialogs.messages,
                  (QStringList{"上传成功",
                               "第3页“中控串口到VOD”第12项的码值含有非十六进制字符，无法下载。",
-                              "第7页“红外发射”第55项的码值超过8个字节（16位十六进制数字），中控无法保存，无法下载。"}));
+                              "第7页“红外发射”第55项的码值超过8个字节（16位十六进制数字），中控无法"
+                              "保存，无法下载。"}));
 
         w.showVersion(QStringLiteral("V1.0"));
         QCOMPARE(controls(w).versionLabel()->text(), QStringLiteral("HB362软件版本号： V1.0"));

@@ -40,8 +40,8 @@ int usageError(const QString& message) {
 // Misbehaviours that can be set from the start, as the stdin commands of the same
 // name; the first five take a value.
 const QStringList kValuedFaults{QStringLiteral("short-block"), QStringLiteral("long-block"),
-                                QStringLiteral("nak-block"), QStringLiteral("delay"),
-                                QStringLiteral("trickle"), QStringLiteral("corrupt-keep")};
+                                QStringLiteral("nak-block"),   QStringLiteral("delay"),
+                                QStringLiteral("trickle"),     QStringLiteral("corrupt-keep")};
 const QStringList kSwitchFaults{QStringLiteral("silent"), QStringLiteral("nak-announce"),
                                 QStringLiteral("noise"), QStringLiteral("version-on-release"),
                                 QStringLiteral("normal")};
