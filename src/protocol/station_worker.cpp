@@ -29,7 +29,8 @@ class SilentView : public ControllerView {
 };
 
 constexpr int kProbeRounds = 200;      // 300 ms, the scan's wait for a probe's answer
-constexpr int kVersionWaitMs = 300;    // the version reply is a few bytes
+constexpr int kVersionRounds = 200;    // 300 ms for the version reply to begin
+constexpr int kVersionTailMs = 50;     // and this for the rest of its few bytes
 constexpr int kRetryMs = 1000;         // a missing or busy port is tried again
 constexpr int kPresenceEveryMs = 1000; // a finished controller is asked if it is there
 constexpr int kMissesForGone = 2;      // probes in a row unanswered
@@ -41,6 +42,17 @@ QString setSha256(const ParameterValues& values) {
         return QString();
     return QString::fromLatin1(
         QCryptographicHash::hash(*bytes, QCryptographicHash::Sha256).toHex());
+}
+
+// "F5 BB " and the reply: waited for until it begins, then briefly for its rest.
+QString askVersion(SerialLink& port, ReceiveBuffers& buffers) {
+    const ReceiveBuffers::RequestWaiting waiting(buffers);
+    buffers.clearResponse();
+    port.SendHex(commands::kVersionRequest);
+    fundelay(buffers, kVersionRounds);
+    if (!buffers.ResponseBuffer().isEmpty())
+        DelayMs(kVersionTailMs);
+    return buffers.takeResponse();
 }
 
 } // namespace
@@ -80,7 +92,6 @@ void StationWorker::run() {
         setPhase(PortState::Phase::Found);
         // The controller's port is opened afresh at the transfer's own settings.
         link.close();
-        DelayMs(commands::kFoundPauseMs);
         const std::optional<StationResult> result = provision(*baud);
         if (!result)
             continue;
@@ -161,7 +172,7 @@ std::optional<StationResult> StationWorker::provision(const QString& baud) {
         return std::nullopt;
     DelayMs(commands::kVersionRequestDelayMs);
 
-    const QString reply = port.SendAndCollect(commands::kVersionRequest, kVersionWaitMs);
+    const QString reply = askVersion(port, controller.buffers());
     if (!reply.startsWith(commands::kVersionReply)) {
         controller.sendRelease();
         return finish(StationResult::Failure::Version);
