@@ -1,13 +1,19 @@
 // provision end to end: hb362-cli as a process, hb362-sim on several pseudo-terminals.
 #include "cli_test_support.h"
+#include "serial/receive_buffers.h"
+#include "serial/serial_link.h"
 #include "sim_process.h"
 #include "temp_work_dir.h"
 
 #include <QEventLoop>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTimer>
 #include <csignal>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pty.h>
+#include <unistd.h>
 
 using namespace hb362;
 using namespace hb362::test;
@@ -160,4 +166,66 @@ TEST(CliProvision, CtrlCInTheMiddleOfADownloadReleasesTheController) {
     EXPECT_TRUE(station.out().contains("stopped after the download, before the read-back"))
         << station.out().toStdString();
     EXPECT_TRUE(station.err().contains("ok 0, failed 1"));
+}
+
+TEST(CliProvision, APortAnotherProgramHoldsIsShownBusyAndTakenOnlyOnceFree) {
+    TempWorkDir dir;
+    SimProcess sim;
+    ASSERT_TRUE(sim.start());
+    ASSERT_TRUE(dir.setPort(1, sim.device()));
+    const QString file = writeSetFile(dir, "room.HB362", roomSet());
+
+    // Another program (this test) holds the port.
+    ReceiveBuffers buffers;
+    SerialLink other(buffers, SerialLink::Role::Main);
+    other.setPortTable(dir.portTable());
+    other.setPortNumber(1);
+    ASSERT_TRUE(other.open());
+
+    Station station({file, "--count", "1"});
+    ASSERT_TRUE(station.waitForOutput("busy: another program holds the port"))
+        << station.out().toStdString();
+    EXPECT_EQ(sim.countLog("RX "), 0);
+    other.close();
+    ASSERT_TRUE(station.waitForExit());
+    EXPECT_EQ(station.process().exitCode(), 0) << station.out().toStdString();
+    EXPECT_TRUE(station.out().contains("ok, swap it"));
+}
+
+TEST(CliProvision, OnATerminalEachPortKeepsOneLine) {
+    TempWorkDir dir;
+    SimProcess sim;
+    ASSERT_TRUE(sim.start());
+    ASSERT_TRUE(dir.setPort(1, sim.device()));
+    const QString file = writeSetFile(dir, "room.HB362", roomSet());
+
+    int master = -1;
+    int slave = -1;
+    char name[256] = {};
+    ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
+    QProcess cli;
+    cli.setStandardOutputFile(QString::fromLocal8Bit(name), QIODevice::Append);
+    cli.start(QStringLiteral(HB362_CLI_PATH), {"provision", file, "--count", "1"});
+    QEventLoop loop;
+    QObject::connect(&cli, &QProcess::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+    loop.exec();
+    ASSERT_EQ(cli.state(), QProcess::NotRunning);
+    EXPECT_EQ(cli.exitCode(), 0);
+
+    fcntl(master, F_SETFL, O_NONBLOCK);
+    QByteArray shown;
+    char chunk[4096];
+    for (ssize_t n; (n = ::read(master, chunk, sizeof chunk)) > 0;)
+        shown.append(chunk, n);
+    ::close(master);
+    ::close(slave);
+    // Drawn in place: back up over the block, clear each line, draw it anew.
+    EXPECT_TRUE(shown.contains("\x1b[2A")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("\x1b[2Kport 1 (" + sim.device().toUtf8() + "): downloading"));
+    EXPECT_TRUE(shown.contains("\x1b[2Kport 1 (" + sim.device().toUtf8() + "): ok, swap it"));
+    EXPECT_TRUE(shown.contains("\x1b[2Kok 1, failed 0"));
+    // No event lines with times, as a log would get.
+    EXPECT_FALSE(
+        QString::fromUtf8(shown).contains(QRegularExpression("\\d\\d:\\d\\d:\\d\\d port")));
 }
