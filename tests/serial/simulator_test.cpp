@@ -4,6 +4,7 @@
 #include "params/code_text.h"
 #include "params/parameter_file.h"
 #include "protocol/commands.h"
+#include "serial/byte_text.h"
 #include "serial/receive_buffers.h"
 #include "serial/serial_link.h"
 #include "serial/waits.h"
@@ -121,6 +122,45 @@ TEST_F(SimTest, RefusedBlockEndsTheDownloadAndTheSimulatorListensAgain) {
     EXPECT_EQ(download(someSet()), "08 88 88 88 00 ");
     EXPECT_GE(sim.waitForLog("EV page 3 refused"), 0);
     EXPECT_EQ(link.SendAndCollect("F5 BB ", 100), "F5 BB 56 31 2E 30 ");
+}
+
+// The simulator reads blocks with a codec of its own: a block the program got wrong
+// is refused as the controller would refuse it, whatever the program's decoder says.
+TEST_F(SimTest, ABlockWithAWrongChecksumOrHeaderIsRefused) {
+    start({"--save-received", dir.filePath("got.HB362")});
+    const ParameterValues v = someSet();
+    struct Case {
+        const char* what;
+        int block; // 0 the system block, 1..7 a page
+        int byte;  // which byte is spoiled
+        const char* log;
+    };
+    const Case cases[] = {
+        {"system block checksum", 0, 495, "EV system block refused: a wrong checksum"},
+        {"page 4 checksum", 4, 495, "EV page 4 refused: a wrong checksum"},
+        {"page 2 count byte", 2, 9, "EV page 2 refused: a wrong checksum"},
+        {"system block header", 0, 1, "EV system block refused: a wrong header"},
+    };
+    for (const Case& c : cases) {
+        const int mark = sim.mark();
+        QString answers = link.SendAndCollect("F5 08 ", 100);
+        for (int block = 0; block <= c.block; ++block) {
+            QByteArray bytes =
+                byteTextToBytes(block == 0 ? buildSystemBlock(v) : buildPageBlock(v, block));
+            if (block == c.block) {
+                bytes[c.byte] = char(bytes[c.byte] + 1);
+                if (c.byte != 495) // the header spoiled, the sum kept right
+                    bytes[495] = char(bytes[495] + 1);
+            }
+            answers += exchange(bytesToByteText(bytes), 2);
+        }
+        EXPECT_EQ(answers, "08 " + QString("88 ").repeated(c.block) + "00 ") << c.what;
+        EXPECT_GE(sim.waitForLog(c.log, 5000, mark), 0) << c.what;
+        EXPECT_EQ(sim.countLog("EV download complete"), 0) << c.what;
+    }
+    // It listens again, and a whole download is kept.
+    EXPECT_EQ(download(v), "08 88 88 88 88 88 88 88 88 ");
+    ASSERT_GE(sim.waitForLog("EV saved"), 0);
 }
 
 TEST_F(SimTest, MisbehavioursSwitchedAtRunTime) {

@@ -1,9 +1,9 @@
 #include "controller_sim.h"
 
-#include "params/blocks.h"
-#include "params/code_text.h"
 #include "params/parameter_file.h"
+#include "params/parameter_values.h"
 #include "serial/byte_text.h"
+#include "sim_blocks.h"
 #include "sim_log.h"
 
 #include <array>
@@ -71,11 +71,11 @@ void ControllerSim::parse(QByteArray& dropped) {
             }
             if (block_.isEmpty() && pending_.size() == 1 && pending_[0] == kF5)
                 return; // F5 could start a command or a block: wait for the next byte
-            const qsizetype take = qMin(pending_.size(), kBlockBytes - block_.size());
+            const qsizetype take = qMin(pending_.size(), kBlockSize - block_.size());
             block_ += pending_.left(take);
             pending_.remove(0, take);
             downloadQuiet_.start(kDownloadQuietMs + faults_.delayMs);
-            if (block_.size() == kBlockBytes)
+            if (block_.size() == kBlockSize)
                 onDownloadBlock();
             continue;
         }
@@ -171,8 +171,7 @@ void ControllerSim::onNextPage() {
 }
 
 void ControllerSim::sendBlock(int block) {
-    QByteArray bytes =
-        byteTextToBytes(block == 0 ? buildSystemBlock(values_) : buildPageBlock(values_, block));
+    QByteArray bytes = block == 0 ? systemBlock(values_) : pageBlock(values_, block);
     if (faults_.shortBlocks.contains(block))
         bytes.chop(1);
     if (faults_.longBlocks.contains(block))
@@ -197,30 +196,29 @@ void ControllerSim::onDownloadAnnounce() {
 
 void ControllerSim::onDownloadBlock() {
     const int block = downloadBlock_;
-    const QString compact = withoutBlanks(bytesToByteText(block_));
-    block_.clear();
     if (faults_.nakBlocks.contains(block)) {
+        block_.clear();
         log_.event(QStringLiteral("%1 refused").arg(blockName(block)));
         state_ = State::Idle;
         downloadQuiet_.stop();
         answer(QByteArray(1, '\0'));
         return;
     }
-    // Kept as it arrives, like a controller that writes each block as it comes.
-    if (block == 0) {
-        const SystemBlockContent content = parseSystemBlock(compact);
-        values_.baudRates = content.baudRates;
-        if (content.serialFlag)
-            values_.serialFlag = *content.serialFlag;
-        if (content.keyboardFlag)
-            values_.keyboardFlag = *content.keyboardFlag;
-    } else {
-        const std::array<QString, kEntries> codes = parsePageBlock(compact);
-        for (int entry = 1; entry <= kEntries; ++entry)
-            values_.code(entry, block) = codes[entry - 1];
-        if (faults_.corruptPages.contains(block))
-            values_.code(1, block) = QStringLiteral("EE ");
+    // Kept as it arrives, like a controller that writes each block as it comes; a
+    // block whose header or checksum is wrong is refused as a bad one would be.
+    const QByteArray received = std::exchange(block_, QByteArray());
+    const BlockVerdict verdict =
+        block == 0 ? keepSystemBlock(received, values_) : keepPageBlock(received, block, values_);
+    if (verdict != BlockVerdict::Kept) {
+        log_.event(QStringLiteral("%1 refused: %2")
+                       .arg(blockName(block), QLatin1String(verdictWords(verdict))));
+        state_ = State::Idle;
+        downloadQuiet_.stop();
+        answer(QByteArray(1, '\0'));
+        return;
     }
+    if (block > 0 && faults_.corruptPages.contains(block))
+        values_.code(1, block) = QStringLiteral("EE ");
     log_.event(QStringLiteral("%1 received").arg(blockName(block)));
     answer(QByteArray(1, kNext));
 

@@ -1,8 +1,8 @@
 // hb362-sim: a simulated HB362 controller on a pseudo-terminal, for tests, demos
 // and benchmarks. See --help.
 #include "controller_sim.h"
-#include "params/blocks.h"
 #include "params/parameter_file.h"
+#include "params/parameter_values.h"
 #include "pty_port.h"
 #include "sample_set.h"
 #include "sim_commands.h"
@@ -116,16 +116,6 @@ int parseArguments(const QStringList& args, Arguments& out) {
     return -1;
 }
 
-// A set whose codes cannot all be put into blocks is answered with those codes
-// left empty, so every block keeps its layout.
-void dropUnsendableCodes(ParameterValues& values) {
-    while (const auto bad = findUnsendableCode(values)) {
-        std::fprintf(stderr, "hb362-sim: page %d entry %d cannot be sent; left empty\n", bad->page,
-                     bad->entry);
-        values.code(bad->entry, bad->page).clear();
-    }
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -142,7 +132,6 @@ int main(int argc, char** argv) {
         if (loadParameterFile(args.loadPath, values) != LoadStatus::Ok)
             return usageError(args.loadPath + QStringLiteral(": not a readable parameter file"));
     }
-    dropUnsendableCodes(values);
 
     SimLog log;
     QString error;

@@ -1,8 +1,8 @@
 #include "sim_commands.h"
 
 #include "controller_sim.h"
-#include "params/blocks.h"
 #include "params/parameter_file.h"
+#include "params/parameter_values.h"
 #include "pty_port.h"
 
 #include <QRandomGenerator>
@@ -61,7 +61,10 @@ Options:
   --probe-extra HEX   bytes sent after the 66 of the probe answer
   --version TEXT      version text of the "F5 BB" answer (default V1.0)
   --load FILE         parameter set to answer uploads with (FILE.HB362);
-                      default: a built-in sample with codes on every page
+                      default: a built-in sample with codes on every page.
+                      Codes are answered as the controller keeps them: their
+                      hexadecimal digits in pairs (a lone last one a byte of
+                      its own), at most 8 bytes
   --save-received FILE  write the set as a parameter file after each
                       complete download
   --probe-at-vod-baud after a complete download, answer the probe at the
@@ -121,6 +124,9 @@ Misbehaviours (commands; each lasts until switched off or "normal"):
   corrupt-keep K|off  keep entry 1 of downloaded page K as EE whatever was
                       sent (acknowledged with 88 all the same)
   normal              clear every misbehaviour
+
+A downloaded block whose header (88 68 66 88) or checksum is wrong is
+answered with 00 and ends the download, as the controller refuses it.
 
 HEX is bytes as hexadecimal digit pairs, with or without blanks: "0a 0B",
 "0A0B". A download that stalls for 2 s (plus the delay) is abandoned, and
