@@ -21,7 +21,8 @@ using hb362::storedForm;
 
 TEST(CliTransfer, UploadAfterAScanWritesWhatTheWindowSaves) {
     TempWorkDir dir;
-    const ParameterValues values = awkwardValues();
+    ParameterValues values = awkwardValues();
+    values.code(3, 4) = QStringLiteral("01 02 03 04 05 06 07 08"); // all a controller keeps
     const QString controllerSet = writeSetFile(dir, QStringLiteral("controller.HB362"), values);
     SimProcess sim;
     ASSERT_TRUE(sim.start({QStringLiteral("--load"), controllerSet, QStringLiteral("--baud"),

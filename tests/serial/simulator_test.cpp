@@ -131,15 +131,16 @@ TEST_F(SimTest, ABlockWithAWrongChecksumOrHeaderIsRefused) {
     const ParameterValues v = someSet();
     struct Case {
         const char* what;
-        int block; // 0 the system block, 1..7 a page
-        int byte;  // which byte is spoiled
+        int block;    // 0 the system block, 1..7 a page
+        int byte;     // which byte is spoiled
+        bool sumKept; // the checksum made to fit the spoiled byte
         const char* log;
     };
     const Case cases[] = {
-        {"system block checksum", 0, 495, "EV system block refused: a wrong checksum"},
-        {"page 4 checksum", 4, 495, "EV page 4 refused: a wrong checksum"},
-        {"page 2 count byte", 2, 9, "EV page 2 refused: a wrong checksum"},
-        {"system block header", 0, 1, "EV system block refused: a wrong header"},
+        {"system block checksum", 0, 495, false, "EV system block refused: a wrong checksum"},
+        {"page 4 checksum", 4, 495, false, "EV page 4 refused: a wrong checksum"},
+        {"page 2 count byte", 2, 9, false, "EV page 2 refused: a wrong checksum"},
+        {"system block header", 0, 1, true, "EV system block refused: a wrong header"},
     };
     for (const Case& c : cases) {
         const int mark = sim.mark();
@@ -149,7 +150,7 @@ TEST_F(SimTest, ABlockWithAWrongChecksumOrHeaderIsRefused) {
                 byteTextToBytes(block == 0 ? buildSystemBlock(v) : buildPageBlock(v, block));
             if (block == c.block) {
                 bytes[c.byte] = char(bytes[c.byte] + 1);
-                if (c.byte != 495) // the header spoiled, the sum kept right
+                if (c.sumKept)
                     bytes[495] = char(bytes[495] + 1);
             }
             answers += exchange(bytesToByteText(bytes), 2);
