@@ -1,6 +1,7 @@
 #include "detection_window.h"
 
 #include "protocol/detector.h"
+#include "screen_fit.h"
 #include "twips.h"
 #include "window_texts.h"
 
@@ -36,6 +37,8 @@ DetectionWindow::DetectionWindow(Detector& detector, QWidget* parent)
     checkTimer_.setInterval(50);
     connect(&checkTimer_, &QTimer::timeout, this, &DetectionWindow::onCheckTimer);
     checkTimer_.start();
+
+    new ScreenFit(this);
 }
 
 void DetectionWindow::appendLog(const QString& text) {
