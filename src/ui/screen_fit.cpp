@@ -221,12 +221,23 @@ void ScreenFit::keepOnScreen() {
     form_->move(x, y);
 }
 
+void ScreenFit::watchAvailableArea() {
+    // The taskbar moved, or the screen's scaling changed while the window is on it.
+    disconnect(screenArea_);
+    if (QScreen* screen = form_->screen())
+        screenArea_ =
+            connect(screen, &QScreen::availableGeometryChanged, this, [this] { fitToScreen(); });
+}
+
 bool ScreenFit::eventFilter(QObject* watched, QEvent* event) {
     if (watched == form_ && event->type() == QEvent::Show) {
         if (!watchingScreen_ && form_->windowHandle()) {
             watchingScreen_ = true;
-            connect(form_->windowHandle(), &QWindow::screenChanged, this,
-                    [this] { fitToScreen(); });
+            connect(form_->windowHandle(), &QWindow::screenChanged, this, [this] {
+                watchAvailableArea();
+                fitToScreen();
+            });
+            watchAvailableArea();
         }
         fitToScreen();
         if (!placedOnScreen_) {

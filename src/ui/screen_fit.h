@@ -83,6 +83,7 @@ class ScreenFit : public QObject {
     QWidget* content_ = nullptr;
     bool watchingScreen_ = false;
     bool placedOnScreen_ = false;
+    QMetaObject::Connection screenArea_;
 
     QList<QWidget*> placedControls() const;
     void learnPlaces();
@@ -90,6 +91,7 @@ class ScreenFit : public QObject {
     void setScrolling(bool on);
     int frameHeight() const;
     void keepOnScreen();
+    void watchAvailableArea();
 };
 
 } // namespace hb362
