@@ -183,6 +183,8 @@ void ScreenFit::setScrolling(bool on) {
         area_ = new QScrollArea(form_);
         area_->setObjectName(QStringLiteral("formScroll"));
         area_->setFrameShape(QFrame::NoFrame);
+        // Tab goes from control to control as before; the area follows the focus.
+        area_->setFocusPolicy(Qt::NoFocus);
         content_ = new QWidget;
         content_->setObjectName(QStringLiteral("formContent"));
     }
