@@ -82,11 +82,13 @@ QList<QWidget*> ScreenFit::placedControls() const {
 }
 
 void ScreenFit::learnPlaces() {
+    places_.removeIf([](const auto& entry) { return entry.value().control.isNull(); });
     const qreal f = fit_.factor;
     for (QWidget* control : placedControls()) {
         auto found = places_.find(control);
         if (found == places_.end()) {
             Place place;
+            place.control = control;
             place.fixedSize = control->minimumSize() == control->maximumSize();
             place.hasFont = control->testAttribute(Qt::WA_SetFont);
             if (place.hasFont)
@@ -141,7 +143,7 @@ void ScreenFit::apply(FormFit fit, QSize room) {
     const qreal f = fit.factor;
     form_->setFont(f == 1 ? formFont_ : scaledFont(formFont_, f));
     for (auto it = places_.begin(); it != places_.end(); ++it) {
-        QWidget* control = it.key();
+        QWidget* control = it->control;
         const QRect rect = scaledRect(it->base, f);
         if (it->fixedSize)
             control->setFixedSize(rect.size());

@@ -65,8 +65,9 @@ class ScreenFit : public QObject {
 
   private:
     struct Place {
-        QRectF base;  // pixels at factor 1, in the parent
-        QRect placed; // where it was last put
+        QPointer<QWidget> control; // gone when the program deletes it
+        QRectF base;               // pixels at factor 1, in the parent
+        QRect placed;              // where it was last put
         bool fixedSize = false;
         bool hasFont = false;
         QFont font; // at factor 1
