@@ -9,8 +9,6 @@
 #include <QSize>
 #include <functional>
 
-class QScreen;
-
 class QWidget;
 
 namespace hb362 {
@@ -45,7 +43,8 @@ class ScreenFit : public QObject {
     Q_OBJECT
   public:
     // `form` has its fixed size as laid out; fits it at once to the screen it will
-    // show on, and again whenever it moves to another screen.
+    // show on, again when it shows, when it moves to another screen and when that
+    // screen's available area changes. On its first show it is moved inside that area.
     explicit ScreenFit(QWidget* form, std::function<void()> refit = {});
 
     qreal factor() const { return fit_.factor; }
