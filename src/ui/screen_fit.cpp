@@ -2,8 +2,13 @@
 
 #include "key_picker.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
 #include <QEvent>
 #include <QGroupBox>
+#include <QProxyStyle>
+#include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
@@ -38,6 +43,37 @@ QFont scaledFont(const QFont& font, qreal factor) {
 // Controls whose children are placed by hand too (the rest place their own parts).
 bool holdsPlacedControls(const QWidget* widget) {
     return qobject_cast<const QGroupBox*>(widget) || qobject_cast<const KeyPicker*>(widget);
+}
+
+// The application's style with the marks of radio buttons and check boxes, and the gap
+// between a mark and its text, scaled: the room left for a text scales with its control.
+class ScaledMarksStyle : public QProxyStyle {
+  public:
+    explicit ScaledMarksStyle(qreal factor)
+        : QProxyStyle(QApplication::style()->name()), factor_(factor) {}
+
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override {
+        const int base = QProxyStyle::pixelMetric(metric, option, widget);
+        switch (metric) {
+        case PM_ExclusiveIndicatorWidth:
+        case PM_ExclusiveIndicatorHeight:
+        case PM_IndicatorWidth:
+        case PM_IndicatorHeight:
+        case PM_RadioButtonLabelSpacing:
+        case PM_CheckBoxLabelSpacing:
+            return std::max(1, qRound(base * factor_));
+        default:
+            return base;
+        }
+    }
+
+  private:
+    qreal factor_;
+};
+
+bool hasMark(const QWidget* widget) {
+    return qobject_cast<const QRadioButton*>(widget) || qobject_cast<const QCheckBox*>(widget);
 }
 
 } // namespace
@@ -152,6 +188,7 @@ void ScreenFit::apply(FormFit fit, QSize room) {
         if (it->hasFont)
             control->setFont(scaledFont(it->font, f));
     }
+    scaleMarks(f);
     fit_ = fit;
 
     const QSize client = scaledRect(QRectF(QPointF(0, 0), QSizeF(layoutSize_)), f).size();
@@ -174,6 +211,17 @@ void ScreenFit::apply(FormFit fit, QSize room) {
     }
     if (refit_)
         refit_();
+}
+
+void ScreenFit::scaleMarks(qreal factor) {
+    QStyle* old = marksStyle_;
+    marksStyle_ = factor == 1 ? nullptr : new ScaledMarksStyle(factor);
+    if (marksStyle_)
+        marksStyle_->setParent(this);
+    for (auto it = places_.cbegin(); it != places_.cend(); ++it)
+        if (hasMark(it->control))
+            it->control->setStyle(marksStyle_); // none: the application's again
+    delete old;
 }
 
 void ScreenFit::setScrolling(bool on) {

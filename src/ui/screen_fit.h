@@ -9,6 +9,7 @@
 #include <QSize>
 #include <functional>
 
+class QStyle;
 class QWidget;
 
 namespace hb362 {
@@ -36,7 +37,8 @@ FormFit fitForm(QSize available, QSize client, int frameHeight, qreal smallestFo
 // is the window and the controls placed on it by hand: its direct children, and the
 // children of its group boxes and of its key picker. Where the form must be smaller,
 // every one of their places and sizes and every font set on them is scaled by one
-// factor (edges rounded, so neighbours keep their gaps), and `refit` runs to fit the
+// factor (edges rounded, so neighbours keep their gaps), so are the marks of radio
+// buttons and check boxes and the gap to their texts, and `refit` runs to fit the
 // texts to their new places. A form that fits is never touched. A control the program
 // moves later is scaled from where it was put.
 class ScreenFit : public QObject {
@@ -80,6 +82,7 @@ class ScreenFit : public QObject {
     qreal smallestFontPixels_ = 0;
     QHash<QWidget*, Place> places_;
     QPointer<QScrollArea> area_;
+    QStyle* marksStyle_ = nullptr; // the scaled marks of radio buttons and check boxes
     QWidget* content_ = nullptr;
     bool watchingScreen_ = false;
     bool placedOnScreen_ = false;
@@ -89,6 +92,7 @@ class ScreenFit : public QObject {
     void learnPlaces();
     void apply(FormFit fit, QSize room);
     void setScrolling(bool on);
+    void scaleMarks(qreal factor);
     int frameHeight() const;
     void keepOnScreen();
     void watchAvailableArea();

@@ -13,6 +13,7 @@
 #include "protocol/detector.h"
 #include "serial/receive_buffers.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -150,8 +151,12 @@ class ScreenFitTest : public QObject {
                           actual.right() - expected.right(), actual.bottom() - expected.bottom()})
                 QVERIFY2(qAbs(d) <= 1, row.name);
         }
-        // The fonts shrink with the places.
+        // The fonts shrink with the places, and so do the marks of the selectors.
         QCOMPARE(w.font().pointSizeF(), 9 * f);
+        QRadioButton* selector = controls(w).selector(1);
+        QCOMPARE(
+            selector->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth),
+            qRound(QApplication::style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth) * f));
         textsWhole(w);
     }
 
@@ -203,6 +208,10 @@ class ScreenFitTest : public QObject {
                      qPrintable(control->objectName()));
         }
         textsWhole(w);
+        // Every text still readable: about 9 px at the least.
+        for (QWidget* control : shownControls(w))
+            QVERIFY2(control->font().pointSizeF() * control->logicalDpiY() / 72 >= 8.5,
+                     qPrintable(control->objectName()));
 
         // Back on the large screen: no scrolling, as laid out.
         moveTo(w, screenNamed("large"));
