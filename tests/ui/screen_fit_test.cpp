@@ -44,9 +44,8 @@ QRect onScreen(const QWidget* control) {
     return QRect(control->mapToGlobal(QPoint(0, 0)), control->size());
 }
 
-// Every control the user can see and reach, at any scroll position: the controls on
-// show, less those out of sight below the window on purpose (the spares) and inside
-// the hidden key picker.
+// Every control on show (the hidden key picker's are not), less those that lie
+// outside the client area on purpose: the spares and the last key code's label.
 QList<QWidget*> shownControls(const QWidget& window) {
     QList<QWidget*> shown;
     for (QWidget* control : window.findChildren<QWidget*>()) {
