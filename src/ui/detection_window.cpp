@@ -38,6 +38,7 @@ DetectionWindow::DetectionWindow(Detector& detector, QWidget* parent)
     connect(&checkTimer_, &QTimer::timeout, this, &DetectionWindow::onCheckTimer);
     checkTimer_.start();
 
+    // Drawn smaller, as the main window is, on a screen too small for it.
     new ScreenFit(this);
 }
 

@@ -173,8 +173,10 @@ void ScreenFit::fitTo(QSize available, int frameHeight) {
 }
 
 void ScreenFit::apply(FormFit fit, QSize room) {
-    if (fit.factor == fit_.factor && fit.scrolls == fit_.scrolls && !fit.scrolls)
-        return; // as it is: a form that fits is never touched
+    // As it is: a form that fits is never touched, nor one scrolled in the same room.
+    if (fit.factor == fit_.factor && fit.scrolls == fit_.scrolls && (!fit.scrolls || room == room_))
+        return;
+    room_ = room;
     learnPlaces();
     const qreal f = fit.factor;
     form_->setFont(f == 1 ? formFont_ : scaledFont(formFont_, f));

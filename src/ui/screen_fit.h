@@ -79,6 +79,7 @@ class ScreenFit : public QObject {
     QSize layoutSize_;
     QFont formFont_;
     FormFit fit_;
+    QSize room_; // the window's largest client area on its screen, when last fitted
     qreal smallestFontPixels_ = 0;
     QHash<QWidget*, Place> places_;
     QPointer<QScrollArea> area_;
