@@ -2,7 +2,9 @@
 # Saves docs/main-window.png and docs/key-picker.png: builds hb362-screenshot, which
 # shows the main window in a fresh working folder under a virtual X server (Xvfb),
 # grabs it, then chooses the keyboard page, opens the key picker from code box 1 and
-# grabs it again. Installs Xvfb and the CJK fonts first when they are missing.
+# grabs it again. Then docs/main-window-150.png: the window at 150 % on a 1920x1080
+# laptop screen less its taskbar (1920x1008, 1280x672 at 150 %), where it is drawn
+# smaller to fit. Installs Xvfb and the CJK fonts first when they are missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -21,4 +23,7 @@ cd "$work"
 env -u QT_QPA_PLATFORM xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" \
     "$root/$build/tools/screenshot/hb362-screenshot" \
     "$root/docs/main-window.png" "$root/docs/key-picker.png"
-echo "Saved docs/main-window.png and docs/key-picker.png"
+env -u QT_QPA_PLATFORM xvfb-run -a -s "-screen 0 1920x1008x24 -dpi 96" \
+    "$root/$build/tools/screenshot/hb362-screenshot" --scale 1.5 \
+    "$root/docs/main-window-150.png"
+echo "Saved docs/main-window.png, docs/key-picker.png and docs/main-window-150.png"

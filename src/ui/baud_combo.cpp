@@ -9,7 +9,6 @@ namespace hb362 {
 
 namespace {
 
-constexpr int kArrowWidth = 15;  // pixels, frame included
 constexpr int kEditorMargin = 2; // a line edit keeps this blank on either side of its text
 
 // The application's style with a slimmer drop-down button and the editor widened by
@@ -24,7 +23,10 @@ class SlimArrowStyle : public QProxyStyle {
         if (control != CC_ComboBox || (sub != SC_ComboBoxArrow && sub != SC_ComboBoxEditField))
             return rect;
         const QRect arrow = QProxyStyle::subControlRect(control, option, SC_ComboBoxArrow, widget);
-        const int slimLeft = option->rect.right() - kArrowWidth + 1;
+        // Three quarters of the combo's height, frame included: 15 pixels as laid out,
+        // and as much smaller as the form is drawn smaller.
+        const int arrowWidth = qRound(option->rect.height() * 0.75);
+        const int slimLeft = option->rect.right() - arrowWidth + 1;
         if (arrow.left() >= slimLeft)
             return rect;
         if (sub == SC_ComboBoxArrow)

@@ -103,18 +103,14 @@ void BottomFrame::addBaudCaptions() {
     }};
     // Each caption ends 105 twips before its combo, as the first one's place gives.
     // The first is right-aligned against its combo; the other two start at their left
-    // edge. Their font is made smaller where the text would not fit that room.
-    std::array<QLabel*, 3> labels{};
-    QList<TextRoom> captionTexts;
+    // edge.
     for (int j = 0; j < 3; ++j) {
-        labels[j] = plainLabel(this, QStringLiteral("LabelBaud_%1").arg(j + 1), captions[j].first,
-                               twipsRect(captions[j].second, 520, 1215, 255));
-        labels[j]->setAlignment((j == 0 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-        captionTexts.append({captions[j].first, labels[j]->width()});
+        QLabel* label =
+            plainLabel(this, QStringLiteral("LabelBaud_%1").arg(j + 1), captions[j].first,
+                       twipsRect(captions[j].second, 520, 1215, 255));
+        label->setAlignment((j == 0 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+        baudCaptions_[j] = label;
     }
-    const QFont captionFont = fittingFont(labels[0]->font(), captionTexts);
-    for (QLabel* label : labels)
-        label->setFont(captionFont);
 }
 
 void BottomFrame::addBaudCombos() {
@@ -126,17 +122,28 @@ void BottomFrame::addBaudCombos() {
         combo->lineEdit()->installEventFilter(this);
         combos_[j] = combo;
     }
-    // Every rate shows whole: "38400" and "57600" are the widest.
-    QList<TextRoom> rates;
-    for (const QString& rate : baudTexts())
-        rates.append({rate, combos_[1]->textRoom()});
-    const QFont rateFont = fittingFont(combos_[1]->font(), rates);
-    for (BaudCombo* combo : combos_)
-        combo->setFont(rateFont);
+    fitFonts();
     combos_[0]->hide();
     combos_[0]->setFocusPolicy(Qt::NoFocus);
     for (int j = 1; j <= 3; ++j)
         combos_[j]->onChosen(this, [this] { emit baudChosen(); });
+}
+
+void BottomFrame::fitFonts() {
+    // A caption's font is made smaller where its text would not fit its place.
+    QList<TextRoom> captionTexts;
+    for (const QLabel* label : baudCaptions_)
+        captionTexts.append({label->text(), label->width()});
+    const QFont captionFont = fittingFont(font(), captionTexts);
+    for (QLabel* label : baudCaptions_)
+        label->setFont(captionFont);
+    // Every rate shows whole: "38400" and "57600" are the widest.
+    QList<TextRoom> rates;
+    for (const QString& rate : baudTexts())
+        rates.append({rate, combos_[1]->textRoom()});
+    const QFont rateFont = fittingFont(font(), rates);
+    for (BaudCombo* combo : combos_)
+        combo->setFont(rateFont);
 }
 
 QPushButton* BottomFrame::addButton(const QString& name, const QString& text, int left, int top,

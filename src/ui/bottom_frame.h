@@ -27,6 +27,11 @@ class BottomFrame : public CaptionFrame {
     void setUploadShown(bool shown);
     void setPictureShown(bool shown);
 
+    // The fonts of the baud captions and of the rates: the frame's own, or smaller
+    // where a text would not fit its place. Again after every change of the places'
+    // scale.
+    void fitFonts();
+
   signals:
     void connectClicked();
     void downloadClicked();
@@ -49,6 +54,7 @@ class BottomFrame : public CaptionFrame {
     QPushButton* addButton(const QString& name, const QString& text, int left, int top,
                            int width = 1455);
 
+    std::array<QLabel*, 3> baudCaptions_{};
     std::array<BaudCombo*, 4> combos_{};
     QCheckBox* checkSerial_ = nullptr;
     QCheckBox* checkKeyboard_ = nullptr;

@@ -1,6 +1,7 @@
 #include "detection_window.h"
 
 #include "protocol/detector.h"
+#include "screen_fit.h"
 #include "twips.h"
 #include "window_texts.h"
 
@@ -36,6 +37,9 @@ DetectionWindow::DetectionWindow(Detector& detector, QWidget* parent)
     checkTimer_.setInterval(50);
     connect(&checkTimer_, &QTimer::timeout, this, &DetectionWindow::onCheckTimer);
     checkTimer_.start();
+
+    // Drawn smaller, as the main window is, on a screen too small for it.
+    new ScreenFit(this);
 }
 
 void DetectionWindow::appendLog(const QString& text) {

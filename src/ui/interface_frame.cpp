@@ -82,7 +82,7 @@ void InterfaceFrame::fitCaptions() {
             right = std::min(right, selectors_[p + 1]->x() - selector->x() - kClearOfNext);
         texts.append({selector->text(), right - textLeft});
     }
-    const QFont font = fittingFont(selectors_[1]->font(), texts);
+    const QFont font = fittingFont(this->font(), texts);
     for (QRadioButton* selector : selectors_)
         selector->setFont(font);
 }

@@ -20,12 +20,14 @@ class InterfaceFrame : public CaptionFrame {
     void choosePage(int page);
     void setSelectorColor(int page, const QColor& color);
 
+    // The selectors' font: the frame's own, or smaller where a caption would not fit
+    // its place. Again after every change of the places' scale.
+    void fitCaptions();
+
   signals:
     void selectorClicked(int page);
 
   private:
-    void fitCaptions();
-
     std::array<QRadioButton*, 8> selectors_{};
 };
 

@@ -164,6 +164,10 @@ KeyboardDrawing::KeyboardDrawing(QWidget* parent) : QWidget(parent) {
 
 void KeyboardDrawing::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    // Drawn as laid out, and scaled where the form is drawn smaller to fit the screen.
+    const QSize laidOut = toDrawing(kDrawingTwips).size();
+    if (size() != laidOut)
+        p.scale(qreal(width()) / laidOut.width(), qreal(height()) / laidOut.height());
     paintKeyboardDrawing(p);
 }
 

@@ -11,6 +11,7 @@
 #include "params/settings_file.h"
 #include "protocol_frame.h"
 #include "rename_box_filter.h"
+#include "screen_fit.h"
 #include "serial/waits.h"
 #include "twips.h"
 #include "window_texts.h"
@@ -44,6 +45,12 @@ MainWindow::MainWindow(Options options, QWidget* parent)
     buildLayout();
     connectHandlers();
     windowLoad();
+    // Drawn smaller where the screen is too small for the form; the group fonts are
+    // fitted again to the new places.
+    screenFit_ = new ScreenFit(this, [this] {
+        interfaceFrame_->fitCaptions();
+        bottomFrame_->fitFonts();
+    });
 }
 
 MainWindow::~MainWindow() = default;

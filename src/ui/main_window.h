@@ -20,6 +20,7 @@ class DetectionWindow;
 class InterfaceFrame;
 class KeyPicker;
 class ProtocolFrame;
+class ScreenFit;
 
 // Form1, the main window: one interface page at a time in 55 code boxes, the baud
 // combos and flags, the buttons, the received-code lines and the key picker. Its three
@@ -50,6 +51,8 @@ class MainWindow : public QWidget, public ControllerView {
     int RenameIndex = 0;
 
     ParameterSet& parameters() { return set_; }
+    // Keeps the window inside the screen it is on.
+    ScreenFit& screenFit() { return *screenFit_; }
     Controller& controller() { return *controller_; }
 
     // Pages and code boxes.
@@ -130,6 +133,7 @@ class MainWindow : public QWidget, public ControllerView {
     QMenu* captionMenu_ = nullptr;
     QMenu* renameMenu_ = nullptr;
     KeyPicker* picker_ = nullptr;
+    ScreenFit* screenFit_ = nullptr;
     std::unique_ptr<DetectionWindow> detectionWindow_;
 };
 

@@ -126,7 +126,8 @@ void ProtocolFrame::parkRenameBox() {
 }
 
 bool ProtocolFrame::isRenameBoxParked() const {
-    return renameBox_->y() == tw(kParkedTop);
+    // Parked far below the frame, wherever the frame's scale has put it since.
+    return renameBox_->y() >= height();
 }
 
 } // namespace hb362

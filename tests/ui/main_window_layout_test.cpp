@@ -9,12 +9,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStyleOptionButton>
 #include <QTest>
 
@@ -25,6 +27,13 @@ class MainWindowLayoutTest : public QObject {
     Q_OBJECT
 
   private slots:
+    // The places below are the window as laid out: on a screen too small for it the
+    // window is drawn smaller (ctest runs this on large_screen.json).
+    void initTestCase() {
+        const QSize available = QGuiApplication::primaryScreen()->availableGeometry().size();
+        QVERIFY2(available.width() >= tw(12435) && available.height() >= tw(10590) + 40,
+                 "the screen cannot hold the window as laid out");
+    }
     void init() {
         work_ = std::make_unique<test::TempWorkDir>();
         window_ = std::make_unique<MainWindow>(MainWindow::Options{.autoConnect = false});

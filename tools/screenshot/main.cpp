@@ -1,8 +1,9 @@
-// hb362-screenshot MAIN.png PICKER.png
+// hb362-screenshot [--scale FACTOR] MAIN.png [PICKER.png]
 //
 // Saves the main window as it starts, then with the keyboard page chosen and the key
-// picker opened from code box 1. scripts/screenshot.sh runs it under a virtual X
-// server; the program itself takes no command line.
+// picker opened from code box 1. --scale draws every window FACTOR times larger (1.5
+// is the 150 % Windows sets on a 1920x1080 laptop), the picture in screen pixels.
+// scripts/screenshot.sh runs it under a virtual X server.
 #include "ui/key_picker.h"
 #include "ui/main_window.h"
 
@@ -13,6 +14,8 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -44,22 +47,37 @@ bool save(QWidget& window, const char* path) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // The scale must be known before the application starts.
+    int first = 1;
+    if (argc > 2 && std::strcmp(argv[1], "--scale") == 0) {
+        char* end = nullptr;
+        const double scale = std::strtod(argv[2], &end);
+        if (end == argv[2] || *end != '\0' || !(scale >= 0.5 && scale <= 4)) {
+            std::fprintf(stderr, "--scale wants a factor from 0.5 to 4\n");
+            return 2;
+        }
+        qputenv("QT_SCALE_FACTOR", QByteArray(argv[2]));
+        first = 3;
+    }
     QApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: hb362-screenshot MAIN.png PICKER.png\n");
+    const int paths = argc - first;
+    if (paths < 1 || paths > 2) {
+        std::fprintf(stderr, "usage: hb362-screenshot [--scale FACTOR] MAIN.png [PICKER.png]\n");
         return 2;
     }
     hb362::MainWindow window(hb362::MainWindow::Options{.autoConnect = false});
     window.show();
     window.activateWindow();
     settle(500);
-    if (!save(window, argv[1]))
+    if (!save(window, argv[first]))
         return 1;
+    if (paths == 1)
+        return 0;
 
     // Entry 1 of the keyboard page holds Tab, so the picker opens with it marked.
     window.parameters().ProtocolCodes(1, 4) = QStringLiteral("1C");
     window.findChild<QRadioButton*>(QStringLiteral("Option接口_4"))->click();
     leftClick(window.findChild<QLineEdit*>(QStringLiteral("Text1_1")));
     settle(300);
-    return save(window, argv[2]) ? 0 : 1;
+    return save(window, argv[first + 1]) ? 0 : 1;
 }
