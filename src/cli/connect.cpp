@@ -13,18 +13,22 @@ std::optional<FoundController> scanForController(ReceiveBuffers& buffers, std::o
     Detector detector(buffers);
     detector.setAllAtOnce(!sequential);
     std::optional<FoundController> found;
+    bool answeredNothing = false;
     {
         ScanLog log(detector);
         detector.scan(only);
         const DetectionVerdict& verdict = detector.verdict();
         if (verdict.ConnectStatus == u"ok")
             found = FoundController{verdict.FoundPort.toInt(), verdict.VodBaud};
+        answeredNothing = verdict.ConnectStatus == u"false";
     }
     if (!found) {
         printMessage(only ? QStringLiteral("no controller answered on port %1").arg(*only)
                           : QStringLiteral("no controller answered on ports %1 to %2")
                                 .arg(kFirstPortNumber)
                                 .arg(kLastPortNumber));
+        if (answeredNothing)
+            printMessage(connectAdviceForConsole(detector.seen()));
     }
     return found;
 }

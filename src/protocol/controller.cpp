@@ -68,7 +68,11 @@ void Controller::ConnectToController() {
     if (verdict.ConnectStatus != QStringLiteral("ok")) {
         emit captionChanged(texts::kNotConnected);
         pumpEvents();
-        view_.showMessage(texts::kConnectFailed);
+        // The scan ended without a verdict only when it was cancelled or a port
+        // refused a rate: then there is nothing to advise.
+        view_.showMessage(verdict.ConnectStatus == u"false"
+                              ? texts::kConnectFailed + u'\n' + connectAdvice(detector.seen())
+                              : texts::kConnectFailed);
     } else {
         view_.showMessage(texts::kConnectOk + verdict.VodBaud);
         connectToPort(verdict.FoundPort.toInt());

@@ -57,7 +57,9 @@ void Detector::scan(std::optional<int> only) {
                     return;
                 }
             }
+            ++seen_.probed;
         } else {
+            seen_.count(port_.lastOpenFailure());
             emit portSkipped(p, port_.lastOpenFailure(), port_.lastOpenError());
         }
         port_.close();
@@ -84,8 +86,10 @@ void Detector::scanAllAtOnce() {
     for (int p = kFirstPortNumber; p <= kLastPortNumber && !cancelled_; ++p) {
         auto probe = std::make_unique<PortProbe>(p);
         if (probe->open(portTable)) {
+            ++seen_.probed;
             ports.push_back({p, std::move(probe), OpenFailure::None, QString(), 0});
         } else {
+            seen_.count(probe->link().lastOpenFailure());
             ports.push_back(
                 {p, nullptr, probe->link().lastOpenFailure(), probe->link().lastOpenError(), 0});
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "scan_seen.h"
 #include "serial/serial_link.h"
 
 #include <QEventLoop>
@@ -27,6 +28,8 @@ class Detector : public QObject {
 
     SerialLink& port() { return port_; }
     const DetectionVerdict& verdict() const { return verdict_; }
+    // What the ports were like, for a scan that found nothing.
+    const ScanSeen& seen() const { return seen_; }
     // The scan has returned (with or without a verdict) or was cancelled.
     bool finished() const { return finished_; }
 
@@ -60,6 +63,7 @@ class Detector : public QObject {
 
     SerialLink port_;
     DetectionVerdict verdict_;
+    ScanSeen seen_;
     bool finished_ = false;
     bool cancelled_ = false;
     bool allAtOnce_ = false;

@@ -158,6 +158,10 @@ TEST(CliExitStatus, NoControllerIsThree) {
     EXPECT_TRUE(scan.err.contains(u"ports 1 to 2: do not exist"));
     EXPECT_TRUE(scan.err.contains(u"ports 4 to 20: do not exist"));
     EXPECT_TRUE(scan.err.contains(u"no controller answered on ports 1 to 20"));
+    // And what to check, from what the scan met.
+    EXPECT_TRUE(scan.err.contains(u"1 port(s) opened but no controller answered: check the "
+                                  u"wiring of the serial cable and the controller's power"))
+        << scan.err.toStdString();
 
     const CliRun unlisted =
         runCli({QStringLiteral("monitor"), QStringLiteral("--port"), QStringLiteral("4")});

@@ -90,7 +90,10 @@ class ConnectTest : public QObject {
         MainWindow w(MainWindow::Options{.autoConnect = false});
         w.show();
         connect(w);
-        QCOMPARE(dialogs_->messages, QStringList{"连接失败！"});
+        // What the scan saw comes as a second line, with what to do about it.
+        QCOMPARE(
+            dialogs_->messages,
+            QStringList{"连接失败！\n没有找到串口：请检查 USB 转串口线是否插好、驱动是否已安装。"});
         QCOMPARE(controls(w).detectionWindow()->log()->toPlainText(), QString());
         QCOMPARE(w.windowTitle(), QStringLiteral("HB362 电脑调试系统V1.0     未连接"));
         QVERIFY(!w.controller().mainPort().isOpen());
@@ -115,7 +118,8 @@ class ConnectTest : public QObject {
         connect(w);
         QCOMPARE(dialogs_->messages.value(0),
                  found ? QStringLiteral("连接成功！   HB362当前Vod串口波特率：9600")
-                       : QStringLiteral("连接失败！"));
+                       : QStringLiteral("连接失败！\n找到1个串口，但中控都没有应答：请检查串口线"
+                                        "的接线和中控的电源。"));
     }
 
     void reconnectWithTheControllerGone() {
@@ -129,7 +133,8 @@ class ConnectTest : public QObject {
         QVERIFY(sim.stop());
         dialogs_->messages.clear();
         connect(w);
-        QCOMPARE(dialogs_->messages, QStringList{"连接失败！"});
+        QCOMPARE(dialogs_->messages.size(), 1);
+        QVERIFY(dialogs_->messages[0].startsWith("连接失败！\n"));
         QCOMPARE(w.windowTitle(), QStringLiteral("HB362 电脑调试系统V1.0     未连接"));
         QVERIFY(!w.controller().mainPort().isOpen());
     }

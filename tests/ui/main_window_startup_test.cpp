@@ -152,7 +152,8 @@ class MainWindowStartupTest : public QObject {
         QTRY_COMPARE_WITH_TIMEOUT(dialogs.messages.size(), 1, 10000);
         QTest::qWait(300);
         QVERIFY(restarted);
-        QCOMPARE(dialogs.messages, QStringList{QStringLiteral("连接失败！")});
+        QCOMPARE(dialogs.messages.size(), 1);
+        QVERIFY(dialogs.messages[0].startsWith(QStringLiteral("连接失败！\n")));
         QCOMPARE(w.windowTitle(), QStringLiteral("HB362 电脑调试系统V1.0     未连接"));
         QCOMPARE(controls(w).selector(1)->palette().color(QPalette::Window), QColor(0, 255, 0));
         QVERIFY(w.isEnabled());

@@ -47,7 +47,9 @@ class StartFileTest : public QObject {
         MainWindow w(startingWith(file));
         w.show();
         QTRY_COMPARE_WITH_TIMEOUT(controls(w).codeBox(1)->text(), QStringLiteral("AB CD "), 10000);
-        QCOMPARE(dialogs.messages, QStringList{QStringLiteral("连接失败！")});
+        QCOMPARE(dialogs.messages,
+                 QStringList{QStringLiteral(
+                     "连接失败！\n没有找到串口：请检查 USB 转串口线是否插好、驱动是否已安装。")});
         QCOMPARE(w.parameters().ProtocolCodes(55, 1), QStringLiteral("12 "));
         QCOMPARE(w.parameters().BaudRates(2), QStringLiteral("38400"));
     }
@@ -81,7 +83,10 @@ class StartFileTest : public QObject {
         w.show();
         QTRY_COMPARE_WITH_TIMEOUT(dialogs.messages.size(), 2, 10000);
         QCOMPARE(dialogs.messages,
-                 (QStringList{QStringLiteral("连接失败！"), QStringLiteral("读取失败")}));
+                 (QStringList{
+                     QStringLiteral(
+                         "连接失败！\n没有找到串口：请检查 USB 转串口线是否插好、驱动是否已安装。"),
+                     QStringLiteral("读取失败")}));
     }
 };
 
