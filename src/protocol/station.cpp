@@ -125,7 +125,7 @@ QStringList Station::logRow(const StationResult& r) const {
             r.sha256,
             outcome,
             differencesText(r),
-            QString::number(r.seconds, 'f', 1)};
+            QString::number(r.seconds, 'f', 2)};
 }
 
 void Station::onFinished(const StationResult& result) {

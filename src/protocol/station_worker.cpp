@@ -92,10 +92,8 @@ void StationWorker::run() {
         setPhase(PortState::Phase::Found);
         // The controller's port is opened afresh at the transfer's own settings.
         link.close();
-        const std::optional<StationResult> result = provision(*baud);
-        if (!result)
+        if (!provision(*baud))
             continue;
-        emit finished(*result);
         setPhase(PortState::Phase::Done);
         waitUntilGone(link, buffers, *baud);
         if (!stopping_)
@@ -144,20 +142,13 @@ bool StationWorker::answersProbeAt(SerialLink& link, ReceiveBuffers& buffers, co
     return buffers.ResponseBuffer().startsWith(commands::kProbeAnswer);
 }
 
-std::optional<StationResult> StationWorker::provision(const QString& baud) {
+bool StationWorker::provision(const QString& baud) {
     QElapsedTimer clock;
     clock.start();
     StationResult result;
     result.port = portNumber_;
     result.device = device_;
     result.baud = baud;
-    auto finish = [&](StationResult::Failure failure, int page = 0) {
-        result.failure = failure;
-        result.page = page;
-        result.seconds = clock.elapsed() / 1000.0;
-        result.finished = QDateTime::currentDateTime();
-        return result;
-    };
 
     ParameterSet set;
     set.assign(template_);
@@ -165,16 +156,25 @@ std::optional<StationResult> StationWorker::provision(const QString& baud) {
     Controller controller(set, view);
     controller.setUploadOnVersionReply(false);
     controller.setReceiveTimerEnabled(false);
+    // The result is told first; the release that follows only ends the session.
+    auto finish = [&](StationResult::Failure failure, int page = 0) {
+        result.failure = failure;
+        result.page = page;
+        result.seconds = clock.elapsed() / 1000.0;
+        result.finished = QDateTime::currentDateTime();
+        emit finished(result);
+        controller.sendRelease();
+        return true;
+    };
     SerialLink& port = controller.mainPort();
     port.setPortTable(portTable_);
     port.OpenPort(portNumber_, commands::kMainLine);
     if (!port.isOpen())
-        return std::nullopt;
+        return false;
     DelayMs(commands::kVersionRequestDelayMs);
 
     const QString reply = askVersion(port, controller.buffers());
     if (!reply.startsWith(commands::kVersionReply)) {
-        controller.sendRelease();
         return finish(StationResult::Failure::Version);
     }
     result.version = QString::fromLatin1(byteTextToBytes(reply).mid(2));
@@ -186,24 +186,20 @@ std::optional<StationResult> StationWorker::provision(const QString& baud) {
     using Outcome = TransferOutcome::Failure;
     const TransferOutcome written = controller.WriteAllToController();
     if (!written.ok()) {
-        controller.sendRelease();
         return finish(written.failure == Outcome::Announce ? StationResult::Failure::Announce
                                                            : StationResult::Failure::DownloadBlock,
                       written.failure == Outcome::PageBlock ? written.page : 0);
     }
     if (stopping_) {
-        controller.sendRelease();
         return finish(StationResult::Failure::Interrupted);
     }
 
     setPhase(PortState::Phase::Verifying, 0);
     const TransferOutcome read = controller.ReadAllFromController();
     if (!read.ok()) {
-        controller.sendRelease();
         return finish(StationResult::Failure::ReadBack,
                       read.failure == Outcome::PageBlock ? read.page : 0);
     }
-    controller.sendRelease();
     const ParameterValues held = set.values();
     result.sha256 = setSha256(held);
     result.differences = differences(template_, held, names_);

@@ -41,8 +41,9 @@ class StationWorker : public QObject {
     std::optional<QString> findController(SerialLink& link, ReceiveBuffers& buffers);
     bool answersProbeAt(SerialLink& link, ReceiveBuffers& buffers, const QString& rate);
     bool openWatchLink(SerialLink& link);
-    // Nothing when the port would not open for the transfer (taken meanwhile).
-    std::optional<StationResult> provision(const QString& baud);
+    // Writes, reads back, compares, reports the result, releases. False when the port
+    // would not open for the transfer (taken meanwhile): nothing to report then.
+    bool provision(const QString& baud);
     void waitUntilGone(SerialLink& link, ReceiveBuffers& buffers, const QString& baud);
     // Waits ms in short slices; false once a stop was asked for.
     bool pause(int ms);

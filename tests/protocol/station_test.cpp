@@ -141,10 +141,9 @@ TEST(Station, ProvisionsEveryPortAtOnceAndNamesEachFailure) {
     EXPECT_EQ(differs->differences[0].entry, 1);
     EXPECT_EQ(differs->differences[0].actual, u"EE ");
 
-    // Every controller got the release, twice, once its result stood.
+    // Every controller gets the release, twice, once its result stands.
     for (SimProcess* sim : {&good, &refusing, &forgetful})
-        EXPECT_GE(sim->waitForLog("EV release"), 0);
-    EXPECT_EQ(good.countLog("RX F5 04 "), 2);
+        EXPECT_TRUE(run.waitUntil([&] { return sim->countLog("RX F5 04 ") == 2; }, 5000));
 
     // The log: a mark, the header and one row per controller, nothing else.
     const QByteArray bytes = test::readBytes(log);
