@@ -29,10 +29,14 @@ std::optional<Command> commandNamed(const QString& word) {
     return std::nullopt;
 }
 
+// "23" or "COM23" (any case).
 std::optional<int> portNumber(const QString& text) {
+    QString digits = text;
+    if (digits.startsWith(u"COM", Qt::CaseInsensitive))
+        digits.remove(0, 3);
     bool ok = false;
-    const int n = text.toInt(&ok);
-    if (!ok || n < kFirstPortNumber || n > kLastPortNumber)
+    const int n = digits.toInt(&ok);
+    if (!ok || n < kFirstPortNumber || n > kHighestPortNumber)
         return std::nullopt;
     return n;
 }
@@ -101,9 +105,10 @@ ParsedOptions parseOptions(const QStringList& arguments) {
     for (const QString& text : parser.values(port)) {
         o.port = portNumber(text);
         if (!o.port)
-            return fail(QStringLiteral("--port takes a number from %1 to %2, not \"%3\"")
+            return fail(QStringLiteral("--port takes a number from %1 to %2 (or COMn), not "
+                                       "\"%3\"")
                             .arg(kFirstPortNumber)
-                            .arg(kLastPortNumber)
+                            .arg(kHighestPortNumber)
                             .arg(text));
         if (!o.ports.contains(*o.port))
             o.ports << *o.port;
@@ -289,7 +294,7 @@ FILE, A, B and IN are read by their extension: .json and .csv as above, any othe
 name as a parameter file with the window's rules.
 
 Options:
-  --port N               Use port N (1 to 20) without scanning; the main port is then
+  --port N               Use port N (1 to 255, or COMn) without scanning; the main port is then
                          opened at 19200 baud, 8 data bits, no parity, 2 stop bits.
                          provision takes it more than once: the ports to watch.
   --count N              provision: end after N controllers.

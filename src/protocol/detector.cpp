@@ -43,9 +43,28 @@ void Detector::scan(std::optional<int> only) {
     port_.clearOutput();
     port_.setInputBufferSize(SerialLink::kScanBufferBytes);
 
-    const int first = only.value_or(kFirstPortNumber);
-    const int last = only.value_or(kLastPortNumber);
-    for (int p = first; p <= last && !cancelled_; ++p) {
+    QList<int> numbers;
+    if (only) {
+        numbers << *only;
+    } else {
+        for (int p = kFirstPortNumber; p <= kLastPortNumber; ++p)
+            numbers << p;
+    }
+    if (scanInTurn(numbers))
+        return;
+    // Only when 1 to 20 found nothing: the ports past 20 that are there.
+    if (!only && !cancelled_ && scanInTurn(portsPast20(readSettings(kSettingsFile))))
+        return;
+    port_.close();
+    if (!cancelled_)
+        verdict_.ConnectStatus = QStringLiteral("false");
+    finish();
+}
+
+bool Detector::scanInTurn(const QList<int>& numbers) {
+    for (const int p : numbers) {
+        if (cancelled_)
+            break;
         port_.setPortNumber(p);
         port_.open();
         if (port_.isOpen()) {
@@ -54,7 +73,7 @@ void Detector::scan(std::optional<int> only) {
                     break;
                 if (botelv自动检测(rate, p)) {
                     finish();
-                    return;
+                    return true;
                 }
             }
             ++seen_.probed;
@@ -64,10 +83,7 @@ void Detector::scan(std::optional<int> only) {
         }
         port_.close();
     }
-    port_.close();
-    if (!cancelled_)
-        verdict_.ConnectStatus = QStringLiteral("false");
-    finish();
+    return false;
 }
 
 void Detector::scanAllAtOnce() {
@@ -175,7 +191,18 @@ void Detector::scanAllAtOnce() {
         verdict_.VodBaud = winner->answeredRate();
         DelayMs(commands::kFoundPauseMs);
     } else if (!failed && !cancelled_) {
-        verdict_.ConnectStatus = QStringLiteral("false");
+        // Only when 1 to 20 found nothing: the ports past 20 that are there, in turn.
+        const QList<int> past20 = portsPast20(portTable);
+        if (!past20.isEmpty()) {
+            port_.setPortTable(portTable);
+            port_.setSettings(kScanLine);
+            port_.setInputBufferSize(SerialLink::kScanBufferBytes);
+            if (scanInTurn(past20))
+                return;
+            port_.close();
+        }
+        if (!cancelled_)
+            verdict_.ConnectStatus = QStringLiteral("false");
     }
     finish();
 }

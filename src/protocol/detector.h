@@ -33,7 +33,8 @@ class Detector : public QObject {
     // The scan has returned (with or without a verdict) or was cancelled.
     bool finished() const { return finished_; }
 
-    // The scan of ports 1..20, or of port `only` alone, each at the seven rates; the
+    // The scan of ports 1..20 (then, when none answered, of the ports past 20 that are
+    // there), or of port `only` alone, each at the seven rates; the
     // log goes out through logCleared() and logAppended(), a port that will not open
     // through portSkipped().
     void scan(std::optional<int> only = std::nullopt);
@@ -60,6 +61,8 @@ class Detector : public QObject {
   private:
     void finish();
     void scanAllAtOnce();
+    // Probes these ports one after another; true once one answered (verdict set).
+    bool scanInTurn(const QList<int>& numbers);
 
     SerialLink port_;
     DetectionVerdict verdict_;

@@ -1,6 +1,7 @@
 #include "port_table.h"
 
 #include <QList>
+#include <QMap>
 #include <QSerialPortInfo>
 #include <algorithm>
 #include <utility>
@@ -10,7 +11,7 @@ namespace hb362 {
 namespace {
 
 bool validPortNumber(int n) {
-    return n >= kFirstPortNumber && n <= kLastPortNumber;
+    return n >= kFirstPortNumber && n <= kHighestPortNumber;
 }
 
 #ifndef Q_OS_WIN
@@ -47,9 +48,55 @@ bool naturalLess(const QString& a, const QString& b) {
         return a.size() - i < b.size() - j;
     return a < b; // same up to spelling ("ttyS07", "ttyS7"): any fixed order
 }
+// The settings file's table: number -> device, for every key COM1..COM255 with a value.
+QMap<int, QString> listedPorts(const QHash<QString, QString>& settings) {
+    QMap<int, QString> listed;
+    for (int n = kFirstPortNumber; n <= kHighestPortNumber; ++n) {
+        const QString device = settings.value(QStringLiteral("COM%1").arg(n)).trimmed();
+        if (!device.isEmpty())
+            listed.insert(n, device);
+    }
+    return listed;
+}
+
+QList<QSerialPortInfo> systemPorts() {
+    QList<QSerialPortInfo> ports = QSerialPortInfo::availablePorts();
+    std::sort(ports.begin(), ports.end(), [](const QSerialPortInfo& a, const QSerialPortInfo& b) {
+        return naturalLess(a.portName(), b.portName());
+    });
+    return ports;
+}
 #endif
 
 } // namespace
+
+QList<int> portsPast20(const QHash<QString, QString>& settings) {
+    QList<int> numbers;
+#ifdef Q_OS_WIN
+    Q_UNUSED(settings);
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
+        const QString name = info.portName();
+        bool ok = false;
+        const int n = name.startsWith(u"COM", Qt::CaseInsensitive) ? name.mid(3).toInt(&ok) : 0;
+        if (ok && n > kLastPortNumber && n <= kHighestPortNumber && !numbers.contains(n))
+            numbers << n;
+    }
+    std::sort(numbers.begin(), numbers.end());
+#else
+    const QMap<int, QString> listed = listedPorts(settings);
+    if (!listed.isEmpty()) {
+        for (auto it = listed.begin(); it != listed.end(); ++it) {
+            if (it.key() > kLastPortNumber)
+                numbers << it.key();
+        }
+        return numbers;
+    }
+    const qsizetype count = qMin<qsizetype>(systemPorts().size(), kHighestPortNumber);
+    for (int n = kLastPortNumber + 1; n <= count; ++n)
+        numbers << n;
+#endif
+    return numbers;
+}
 
 QString portDevice(int portNumber, const QHash<QString, QString>& settings) {
     if (!validPortNumber(portNumber))
@@ -60,23 +107,11 @@ QString portDevice(int portNumber, const QHash<QString, QString>& settings) {
 #else
     // A table in the settings file replaces the system's list entirely, so tests
     // and demos see only the devices they named.
-    bool anyListed = false;
-    QString listed;
-    for (int n = kFirstPortNumber; n <= kLastPortNumber; ++n) {
-        const QString device = settings.value(QStringLiteral("COM%1").arg(n)).trimmed();
-        if (device.isEmpty())
-            continue;
-        anyListed = true;
-        if (n == portNumber)
-            listed = device;
-    }
-    if (anyListed)
-        return listed;
+    const QMap<int, QString> listed = listedPorts(settings);
+    if (!listed.isEmpty())
+        return listed.value(portNumber);
 
-    QList<QSerialPortInfo> ports = QSerialPortInfo::availablePorts();
-    std::sort(ports.begin(), ports.end(), [](const QSerialPortInfo& a, const QSerialPortInfo& b) {
-        return naturalLess(a.portName(), b.portName());
-    });
+    const QList<QSerialPortInfo> ports = systemPorts();
     if (portNumber > ports.size())
         return QString();
     return ports.at(portNumber - 1).systemLocation();

@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 using namespace hb362::test;
 
@@ -71,6 +73,34 @@ TEST(CliDetect, AllPortsAtOnceGiveWhatTheScanPortByPortGives) {
     ASSERT_EQ(lines.size(), 7 + 1 + 3) << atOnce.err.toStdString();
     EXPECT_EQ(lines[7], QStringLiteral("port 2 (/dev/hb362-no-such-port): does not exist"));
     EXPECT_EQ(lines[10], QStringLiteral("检测串口3  波特率=4800------已连接"));
+}
+
+TEST(CliDetect, PortsPast20AreTriedOnlyWhenTheFirstTwentyStaySilent) {
+    TempWorkDir dir;
+    std::vector<std::unique_ptr<SimProcess>> silent;
+    for (int n = 1; n <= 20; ++n) {
+        silent.push_back(std::make_unique<SimProcess>());
+        ASSERT_TRUE(silent.back()->start({QStringLiteral("--silent")}));
+        ASSERT_TRUE(dir.setPort(n, silent.back()->device()));
+    }
+    SimProcess sim;
+    ASSERT_TRUE(sim.start());
+    ASSERT_TRUE(dir.setPort(23, sim.device()));
+
+    const CliRun run = runCli({QStringLiteral("detect")});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, QStringLiteral("port=23 baud=9600 device=%1\n").arg(sim.device()));
+    // Logged as every other port; port 23 comes after all twenty.
+    EXPECT_EQ(run.err.count(QStringLiteral("无连接")), 20 * 7 + 3);
+    EXPECT_GT(run.err.indexOf(QStringLiteral("检测串口23  波特率=1200")),
+              run.err.indexOf(QStringLiteral("检测串口20  波特率=57600")));
+
+    // And by its number, in either spelling.
+    for (const QString& port : {QStringLiteral("23"), QStringLiteral("COM23")}) {
+        const CliRun direct = runCli({QStringLiteral("detect"), QStringLiteral("--port"), port});
+        EXPECT_EQ(direct.status, 0) << direct.err.toStdString();
+        EXPECT_TRUE(direct.out.startsWith(QStringLiteral("port=23 "))) << direct.out.toStdString();
+    }
 }
 
 namespace {

@@ -29,7 +29,7 @@ TEST(CliExitStatus, BadUsageIsTwo) {
         {QStringLiteral("download")},
         {QStringLiteral("download"), QStringLiteral("a"), QStringLiteral("b")},
         {QStringLiteral("detect"), QStringLiteral("--port"), QStringLiteral("0")},
-        {QStringLiteral("detect"), QStringLiteral("--port"), QStringLiteral("21")},
+        {QStringLiteral("detect"), QStringLiteral("--port"), QStringLiteral("256")},
         {QStringLiteral("detect"), QStringLiteral("--port=x")},
         {QStringLiteral("monitor"), QStringLiteral("--port")},
         {QStringLiteral("upload"), QStringLiteral("-o"), QStringLiteral("f"),

@@ -88,6 +88,15 @@ TEST(PortTable, SettingsKeysAreTheWholeTable) {
     EXPECT_EQ(portDevice(20, dir.portTable()), "/dev/ttyS4");
     EXPECT_EQ(portDevice(0, dir.portTable()), "");
     EXPECT_EQ(portDevice(21, dir.portTable()), "");
+    EXPECT_TRUE(portsPast20(dir.portTable()).isEmpty());
+
+    // Numbers past 20 (USB-serial cables often get them): listed, and named in order.
+    ASSERT_TRUE(dir.setPort(255, "/dev/ttyUSB9"));
+    ASSERT_TRUE(dir.setPort(23, "/dev/ttyUSB3"));
+    EXPECT_EQ(portDevice(23, dir.portTable()), "/dev/ttyUSB3");
+    EXPECT_EQ(portDevice(255, dir.portTable()), "/dev/ttyUSB9");
+    EXPECT_EQ(portDevice(256, dir.portTable()), "");
+    EXPECT_EQ(portsPast20(dir.portTable()), (QList<int>{23, 255}));
 }
 
 TEST(PortTable, WithoutKeysTheSystemListIsNumberedFromOne) {
