@@ -1,6 +1,7 @@
 #include "commands.h"
 #include "connect.h"
 #include "console.h"
+#include "controller_session.h"
 #include "exit_codes.h"
 #include "set_files.h"
 
@@ -11,25 +12,23 @@
 namespace hb362::cli {
 
 int uploadFromController(const Options& options, ParameterValues& values) {
-    ParameterSet set;
-    ConsoleView view;
-    Controller controller(set, view);
-    view.attach(controller);
-    if (const int status = connectController(controller, options, false))
+    ControllerSession session;
+    if (const int status = session.connect(options, false))
         return status;
 
     TransferOutcome outcome;
     {
-        ProgressLine progress(controller, QStringLiteral("upload"));
-        outcome = controller.ReadAllFromController();
+        session.setStep(QStringLiteral("the upload"), ControllerSession::Holds::Unchanged);
+        ProgressLine progress(session.controller(), QStringLiteral("upload"));
+        outcome = session.controller().ReadAllFromController();
     }
-    controller.sendRelease();
+    session.release();
     if (!outcome.ok()) {
         printMessage(QStringLiteral("upload failed: no whole answer (496 bytes) for %1")
                          .arg(blockName(outcome)));
         return kExitControllerFailed;
     }
-    values = set.values();
+    values = session.set().values();
     return kExitDone;
 }
 
