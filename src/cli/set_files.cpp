@@ -100,12 +100,18 @@ std::optional<ParameterValues> readSetFile(const QString& path) {
 }
 
 QString outputProblem(const QString& path) {
-    const QFileInfo file(path);
+    // A symbolic link is written through, so what counts is the file it leads to,
+    // even when that does not exist yet.
+    QFileInfo file(path);
+    for (int hops = 0; file.isSymLink() && hops < 40; ++hops)
+        file = QFileInfo(file.symLinkTarget());
     if (file.isDir())
         return QStringLiteral("%1 is a folder").arg(printable(path));
     // A FIFO or a device stays what it is; it is never replaced by a file.
     if (const QString notRegular = notRegularFileText(path, printable(path)); !notRegular.isEmpty())
         return notRegular;
+    if (file.isSymLink())
+        return QStringLiteral("%1 is a loop of symbolic links").arg(printable(path));
     const QFileInfo folder(file.absolutePath());
     if (!folder.isDir())
         return QStringLiteral("the folder %1 does not exist").arg(printable(folder.filePath()));

@@ -41,12 +41,11 @@ int runUpload(const Options& options) {
     if (const int status = uploadFromController(options, values))
         return status;
 
-    // The same text the window's save writes for this set, byte for byte.
-    QString error;
-    if (!WriteTextFile(options.file, composeParameterFile(values), &error)) {
-        printMessage(QStringLiteral("cannot write %1: %2").arg(options.file, error));
+    // In the form the name's extension says, as every other command; a parameter
+    // file (the window's save, byte for byte) for any other name.
+    if (!writeSetFile(options.file, formatOfName(options.file).value_or(SetFormat::ParameterFile),
+                      values))
         return kExitBadUsage;
-    }
     printMessage(QStringLiteral("wrote %1").arg(options.file));
     return kExitDone;
 }

@@ -234,10 +234,19 @@ class Parser {
     bool hex4(char16_t& out) {
         if (pos_ + 4 > s_.size())
             return fail(QStringLiteral("\\u needs four hexadecimal digits"));
-        bool ok = false;
-        out = static_cast<char16_t>(s_.mid(pos_, 4).toUShort(&ok, 16));
-        if (!ok)
-            return fail(QStringLiteral("\\u needs four hexadecimal digits"));
+        // Exactly four digits: no sign, blank or "0x" that a number reader would take.
+        char16_t unit = 0;
+        for (int i = 0; i < 4; ++i) {
+            const char16_t c = s_[pos_ + i].unicode();
+            const int digit = c >= u'0' && c <= u'9'   ? c - u'0'
+                              : c >= u'A' && c <= u'F' ? c - u'A' + 10
+                              : c >= u'a' && c <= u'f' ? c - u'a' + 10
+                                                       : -1;
+            if (digit < 0)
+                return fail(QStringLiteral("\\u needs four hexadecimal digits"));
+            unit = static_cast<char16_t>(unit * 16 + digit);
+        }
+        out = unit;
         pos_ += 4;
         return true;
     }

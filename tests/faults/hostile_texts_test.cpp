@@ -1,11 +1,17 @@
-// Room files made to hurt: an object of a few hundred thousand members, and texts
-// that a lenient reader would take for something they are not.
+// Room files made to hurt: an object of a few hundred thousand members, texts that a
+// lenient reader would take for something they are not, and output names that only
+// look writable.
 #include "cli_run.h"
 #include "params/json_reader.h"
+#include "params/parameter_values.h"
+#include "params/set_csv.h"
 #include "params/set_json.h"
+#include "params/set_labels.h"
+#include "sim_process.h"
 #include "temp_work_dir.h"
 #include "test_main.h"
 
+#include <QFile>
 #include <QTest>
 
 using namespace hb362;
@@ -63,6 +69,69 @@ class HostileTextsTest : public QObject {
         QCOMPARE(run.status, 2);
         QVERIFY2(run.err.contains(QStringLiteral("$.m0 (line 1): this form has no member \"m0\"")),
                  qPrintable(run.err.left(500)));
+    }
+
+    // A \\u escape is a backslash, a u and exactly four hexadecimal digits.
+    void unicodeEscapesTakeExactlyFourHexDigits() {
+        const QByteArray good = setToJson(ParameterValues{}, defaultEntryCaptions());
+        const QByteArray from = "\"value\": \"9600\"";
+        QVERIFY(good.contains(from));
+        const struct {
+            const char* escape;
+            bool taken;
+        } cases[] = {{"\\u0039600", true},  {"\\u00396\\u0030\\u0030", true},
+                     {"\\u+039600", false}, {"\\u0x39600", false},
+                     {"\\u 039600", false}, {"\\u-039600", false},
+                     {"\\u039", false},     {"\\u00G9600", false}};
+        for (const auto& c : cases) {
+            QByteArray bytes = good;
+            bytes.replace(from, "\"value\": \"" + QByteArray(c.escape) + '"');
+            const SetRead read = setFromJson(bytes);
+            QVERIFY2(read.values.has_value() == c.taken, c.escape);
+            if (c.taken)
+                QCOMPARE(read.values->baudRates[1], QStringLiteral("9600"));
+            else
+                QVERIFY2(read.error.contains(QStringLiteral("four hexadecimal digits")),
+                         qPrintable(read.error));
+        }
+    }
+
+    // upload -o writes the form the name's extension says, as every other command.
+    void uploadWritesTheFormItsNameSays() {
+        test::TempWorkDir dir;
+        test::SimProcess sim;
+        QVERIFY(sim.start());
+        QVERIFY(dir.setPort(1, sim.device()));
+        for (const QString& name : {QStringLiteral("room.json"), QStringLiteral("room.CSV")}) {
+            const test::CliRun run =
+                test::runCli({QStringLiteral("upload"), QStringLiteral("-o"), name,
+                              QStringLiteral("--port"), QStringLiteral("1")});
+            QVERIFY2(run.status == 0, qPrintable(run.err));
+            QFile file(dir.filePath(name));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QByteArray bytes = file.readAll();
+            const SetRead read = name.endsWith(u"json") ? setFromJson(bytes) : setFromCsv(bytes);
+            QVERIFY2(read.values, qPrintable(name + u' ' + read.error));
+            const test::CliRun show = test::runCli({QStringLiteral("show"), name});
+            QVERIFY2(show.status == 0, qPrintable(show.err));
+        }
+    }
+
+    // An output name that is a dangling link into a missing folder is refused before
+    // any port is opened, as one into a missing folder is.
+    void uploadChecksWhereALinkLeadsBeforeAnyPort() {
+        test::TempWorkDir dir;
+        test::SimProcess sim;
+        QVERIFY(sim.start());
+        QVERIFY(dir.setPort(1, sim.device()));
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("gone/room.HB362")),
+                            dir.filePath(QStringLiteral("room.HB362"))));
+        const test::CliRun run = test::runCli({QStringLiteral("upload"), QStringLiteral("-o"),
+                                               QStringLiteral("room.HB362"),
+                                               QStringLiteral("--port"), QStringLiteral("1")});
+        QCOMPARE(run.status, 2);
+        QVERIFY2(run.err.contains(QStringLiteral("does not exist")), qPrintable(run.err));
+        QCOMPARE(sim.countLog(QStringLiteral("RX ")), 0);
     }
 };
 
