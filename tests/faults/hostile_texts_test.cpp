@@ -133,6 +133,31 @@ class HostileTextsTest : public QObject {
         QVERIFY2(run.err.contains(QStringLiteral("does not exist")), qPrintable(run.err));
         QCOMPARE(sim.countLog(QStringLiteral("RX ")), 0);
     }
+
+    // convert never writes what the program cannot read back: a code of 9 MB fits a
+    // JSON file but not a parameter file.
+    void convertWritesNothingItCannotReadBack() {
+        test::TempWorkDir dir;
+        ParameterValues values;
+        values.code(1, 1) = QStringLiteral("0A ").repeated(3 * 1024 * 1024);
+        QVERIFY(
+            dir.writeFile(QStringLiteral("big.json"), setToJson(values, defaultEntryCaptions())));
+        const test::CliRun run = test::runCli(
+            {QStringLiteral("convert"), QStringLiteral("big.json"), QStringLiteral("big.HB362")});
+        QCOMPARE(run.status, 2);
+        QVERIFY2(run.err.contains(QStringLiteral("more than the 8388608 this program reads")),
+                 qPrintable(run.err));
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("big.HB362"))));
+        // What fits goes through and reads back.
+        values.code(1, 1) = QStringLiteral("0A ").repeated(1024 * 1024);
+        QVERIFY(
+            dir.writeFile(QStringLiteral("fits.json"), setToJson(values, defaultEntryCaptions())));
+        QCOMPARE(test::runCli({QStringLiteral("convert"), QStringLiteral("fits.json"),
+                               QStringLiteral("fits.HB362")})
+                     .status,
+                 0);
+        QCOMPARE(test::runCli({QStringLiteral("show"), QStringLiteral("fits.HB362")}).status, 0);
+    }
 };
 
 HB362_QTEST(HostileTextsTest)
