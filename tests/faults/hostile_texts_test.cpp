@@ -2,7 +2,9 @@
 // lenient reader would take for something they are not, and output names that only
 // look writable.
 #include "cli_run.h"
+#include "params/gbk_text.h"
 #include "params/json_reader.h"
+#include "params/parameter_file.h"
 #include "params/parameter_values.h"
 #include "params/set_csv.h"
 #include "params/set_json.h"
@@ -157,6 +159,39 @@ class HostileTextsTest : public QObject {
                      .status,
                  0);
         QCOMPARE(test::runCli({QStringLiteral("show"), QStringLiteral("fits.HB362")}).status, 0);
+    }
+
+    // A parameter file whose code holds bytes that are not GBK: reading makes them
+    // U+FFFD, so convert names the line and the bytes and writes nothing, unless
+    // told --lossy.
+    void convertNamesBytesThatAreNotGbk() {
+        test::TempWorkDir dir;
+        QByteArray bytes =
+            toGbk(composeParameterFile(ParameterValues()) + QStringLiteral("\r\n")).value();
+        QList<QByteArray> lines = bytes.split('\n');
+        lines[12].insert(lines[12].size() - 1, "0A \x81\x20"); // line 13: page 1 entry 1
+        QVERIFY(dir.writeFile(QStringLiteral("odd.HB362"), lines.join('\n')));
+
+        const test::CliRun refused = test::runCli(
+            {QStringLiteral("convert"), QStringLiteral("odd.HB362"), QStringLiteral("odd.json")});
+        QCOMPARE(refused.status, 2);
+        QVERIFY2(
+            refused.err.contains(QStringLiteral("odd.HB362 line 13: the bytes 81 20 are not GBK")),
+            qPrintable(refused.err));
+        QVERIFY2(!refused.err.contains(QStringLiteral("does not write")), qPrintable(refused.err));
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("odd.json"))));
+
+        const test::CliRun lossy =
+            test::runCli({QStringLiteral("convert"), QStringLiteral("odd.HB362"),
+                          QStringLiteral("odd.json"), QStringLiteral("--lossy")});
+        QCOMPARE(lossy.status, 0);
+        QVERIFY2(lossy.err.contains(QStringLiteral("warning: odd.HB362 line 13")),
+                 qPrintable(lossy.err));
+        QVERIFY(QFile::exists(dir.filePath(QStringLiteral("odd.json"))));
+        QCOMPARE(test::runCli({QStringLiteral("show"), QStringLiteral("odd.HB362"),
+                               QStringLiteral("--lossy")})
+                     .status,
+                 2);
     }
 };
 
