@@ -9,6 +9,7 @@
 #include "params/set_csv.h"
 #include "params/set_json.h"
 #include "params/set_labels.h"
+#include "params/settings_file.h"
 #include "sim_process.h"
 #include "temp_work_dir.h"
 #include "test_main.h"
@@ -192,6 +193,53 @@ class HostileTextsTest : public QObject {
                                QStringLiteral("--lossy")})
                      .status,
                  2);
+    }
+
+    // A CSV saved with CR-only line ends (as some spreadsheet programs on the Mac do)
+    // reads as the same set.
+    void csvWithCrOnlyLineEnds() {
+        ParameterValues values;
+        values.code(3, 2) = QStringLiteral("01 02 ");
+        QByteArray bytes = setToCsv(values, defaultEntryCaptions());
+        bytes.replace("\r\n", "\r");
+        const SetRead read = setFromCsv(bytes);
+        QVERIFY2(read.values, qPrintable(read.error));
+        QCOMPARE(*read.values, values);
+    }
+
+    // A refused code of megabytes is shown by its start and its length, not whole.
+    void aHugeRefusedCodeIsCutInTheMessage() {
+        test::TempWorkDir dir;
+        ParameterValues values;
+        values.code(5, 3) = QString(7 * 1024 * 1024, u'G');
+        QVERIFY(
+            dir.writeFile(QStringLiteral("huge.json"), setToJson(values, defaultEntryCaptions())));
+        const test::CliRun run =
+            test::runCli({QStringLiteral("download"), QStringLiteral("huge.json"),
+                          QStringLiteral("--port"), QStringLiteral("1")});
+        QCOMPARE(run.status, 2);
+        QVERIFY2(run.err.size() < 2000, qPrintable(run.err.left(300)));
+        QVERIFY2(run.err.contains(QStringLiteral("\u2026\" (7340032 characters)")),
+                 qPrintable(run.err.left(300)));
+    }
+
+    // Entry names from name.n that hold control characters are written into a CSV as
+    // escapes, as into JSON: a spreadsheet or a terminal showing the file obeys none.
+    void controlCharactersOfNamesAreEscapedInCsv() {
+        test::TempWorkDir dir;
+        QVERIFY(dir.writeFile(QStringLiteral("name.n"),
+                              (entryNameKey(2) + QStringLiteral("=\x1B[31mred\x07\r\n")).toUtf8()));
+        QVERIFY(dir.writeFile(
+            QStringLiteral("set.HB362"),
+            toGbk(composeParameterFile(ParameterValues()) + QStringLiteral("\r\n")).value()));
+        const test::CliRun run = test::runCli(
+            {QStringLiteral("convert"), QStringLiteral("set.HB362"), QStringLiteral("set.csv")});
+        QVERIFY2(run.status == 0, qPrintable(run.err));
+        QFile file(dir.filePath(QStringLiteral("set.csv")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray csv = file.readAll();
+        QVERIFY(!csv.contains('\x1B') && !csv.contains('\x07'));
+        QVERIFY(csv.contains("\"\\x1B[31mred\\x07\""));
     }
 };
 
