@@ -1,5 +1,6 @@
 #include "locale/toolkit_texts.h"
 #include "start_options.h"
+#include "stop_requests.h"
 #include "ui/main_window.h"
 
 #include <QApplication>
@@ -32,6 +33,7 @@ int main(int argc, char* argv[]) {
     hb362::MainWindow::Options options;
     options.startFile = start.file;
     hb362::MainWindow window(options);
+    hb362::endOnStopRequests(window);
     window.show();
     return app.exec();
 }

@@ -257,7 +257,14 @@ QString refusalText(const UnsendableCode& code, const QString& text) {
                   .arg(kCodeBytes)
                   .arg(2 * kCodeBytes)
             : QStringLiteral("holds a character that is not a hexadecimal digit");
-    QString quoted = text.isNull() ? QString() : QStringLiteral(" \"%1\"").arg(text);
+    // A code of megabytes would flood the terminal: its start and its length do.
+    constexpr qsizetype kShown = 64;
+    QString quoted;
+    if (text.size() > kShown)
+        quoted = QStringLiteral(" \"%1\u2026\" (%2 characters)")
+                     .arg(text.left(kShown), QString::number(text.size()));
+    else if (!text.isNull())
+        quoted = QStringLiteral(" \"%1\"").arg(text);
     return QStringLiteral("%1: the code%2 %3").arg(entryName(code.page, code.entry), quoted, what);
 }
 

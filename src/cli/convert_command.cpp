@@ -3,6 +3,7 @@
 #include "exit_codes.h"
 #include "set_files.h"
 
+#include "params/file_access.h"
 #include "params/gbk_text.h"
 #include "params/parameter_file.h"
 
@@ -22,6 +23,51 @@ bool writtenAsTheProgramWrites(const QString& path, const ParameterValues& value
     return expected && file.read(expected->size() + 1) == *expected;
 }
 
+// The bytes of line that GBK cannot decode, as byte text ("FF 81 20 "): a byte from
+// 81 to FE starts a pair, and a pair or a byte that decodes to U+FFFD, or that does
+// not come back as the same bytes, is lost.
+QString bytesGbkLoses(const QByteArray& line) {
+    QString lost;
+    for (qsizetype i = 0; i < line.size();) {
+        const auto byte = static_cast<unsigned char>(line[i]);
+        const qsizetype n = byte >= 0x81 && byte <= 0xFE && i + 1 < line.size() ? 2 : 1;
+        const QByteArray unit = line.mid(i, n);
+        const QString text = fromGbk(unit);
+        if (text.contains(QChar::ReplacementCharacter) || toGbk(text) != unit) {
+            for (const char c : unit)
+                lost += QStringLiteral("%1 ")
+                            .arg(static_cast<unsigned char>(c), 2, 16, QLatin1Char('0'))
+                            .toUpper();
+        }
+        i += n;
+    }
+    return lost;
+}
+
+// Names every line of a parameter file whose bytes are not all GBK, which reading
+// turns into U+FFFD. True when there are any.
+bool namesLinesGbkLoses(const QString& path, const QString& prefix) {
+    QFile file(path);
+    if (!openRegularFileForReading(file, path))
+        return false;
+    const QList<QByteArray> lines = readLines(file, kParameterFileLines, kMaxParameterFileBytes);
+    bool any = false;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QByteArray& line = lines[i];
+        if (toGbk(fromGbk(line)) == line)
+            continue;
+        QString lost = bytesGbkLoses(line);
+        if (lost.size() > 60)
+            lost = lost.left(60) + QStringLiteral("... (%1 bytes) ").arg(lost.size() / 3);
+        printMessage(QStringLiteral("%1%2 line %3: the bytes %4are not GBK and are lost")
+                         .arg(prefix, printable(path))
+                         .arg(i + 1)
+                         .arg(lost));
+        any = true;
+    }
+    return any;
+}
+
 } // namespace
 
 int runConvert(const Options& options) {
@@ -32,13 +78,32 @@ int runConvert(const Options& options) {
         printMessage(QStringLiteral("cannot write %1: %2").arg(printable(options.second), problem));
         return kExitBadUsage;
     }
-    const auto values = readSetFile(options.file);
+    auto values = readSetFile(options.file);
     if (!values)
         return kExitBadUsage;
-    if (*from == SetFormat::ParameterFile && !writtenAsTheProgramWrites(options.file, *values))
+    // Text that reading turned into U+FFFD would be lost for good: named, and only
+    // converted when asked to.
+    const bool lossy =
+        *from == SetFormat::ParameterFile &&
+        namesLinesGbkLoses(options.file, options.lossy ? QStringLiteral("warning: ") : QString());
+    if (lossy && !options.lossy) {
+        printMessage(QStringLiteral("nothing was written; --lossy converts anyway"));
+        return kExitBadUsage;
+    }
+    if (*from == SetFormat::ParameterFile && !lossy &&
+        !writtenAsTheProgramWrites(options.file, *values))
         printMessage(QStringLiteral("note: %1 holds lines this program does not write; only the "
                                     "set it describes is converted")
                          .arg(printable(options.file)));
+    // What GBK could not decode is dropped: U+FFFD is no text a set may hold, and a
+    // file that held it could not be read back.
+    if (lossy) {
+        for (QString& baud : values->baudRates)
+            baud.remove(QChar::ReplacementCharacter);
+        for (auto& entry : values->codes)
+            for (QString& code : entry)
+                code.remove(QChar::ReplacementCharacter);
+    }
     if (!writeSetFile(options.second, *to, *values))
         return kExitBadUsage;
     printMessage(QStringLiteral("wrote %1").arg(printable(options.second)));

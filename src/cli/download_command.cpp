@@ -1,6 +1,7 @@
 #include "commands.h"
 #include "connect.h"
 #include "console.h"
+#include "controller_session.h"
 #include "exit_codes.h"
 #include "set_files.h"
 
@@ -50,9 +51,11 @@ QString failedStep(const TransferOutcome& outcome) {
     return QStringLiteral("%1 was not acknowledged with 88").arg(blockName(outcome));
 }
 
-int verifyStored(Controller& controller, const ParameterValues& sent) {
+int verifyStored(ControllerSession& session, const ParameterValues& sent) {
+    Controller& controller = session.controller();
     TransferOutcome outcome;
     {
+        session.setStep(QStringLiteral("the verify"), ControllerSession::Holds::Whole);
         ProgressLine progress(controller, QStringLiteral("verify"));
         outcome = controller.ReadAllFromController();
     }
@@ -89,27 +92,25 @@ int runDownload(const Options& options) {
     if (!allCodesSendable(*values))
         return kExitBadUsage;
 
-    ParameterSet set;
-    set.assign(*values);
-    ConsoleView view;
-    Controller controller(set, view);
-    view.attach(controller);
-    if (const int status = connectController(controller, options, false))
+    ControllerSession session;
+    session.set().assign(*values);
+    if (const int status = session.connect(options, false))
         return status;
 
     TransferOutcome outcome;
     {
-        ProgressLine progress(controller, QStringLiteral("download"));
-        outcome = controller.WriteAllToController();
+        session.setStep(QStringLiteral("the download"), ControllerSession::Holds::Partial);
+        ProgressLine progress(session.controller(), QStringLiteral("download"));
+        outcome = session.controller().WriteAllToController();
     }
     int status = kExitDone;
     if (!outcome.ok()) {
         printMessage(QStringLiteral("download failed: ") + failedStep(outcome));
         status = kExitControllerFailed;
     } else if (options.verify) {
-        status = verifyStored(controller, *values);
+        status = verifyStored(session, *values);
     }
-    controller.sendRelease();
+    session.release();
     return status;
 }
 

@@ -1,8 +1,8 @@
 #include "commands.h"
 #include "connect.h"
 #include "console.h"
+#include "controller_session.h"
 #include "exit_codes.h"
-#include "stop_signals.h"
 
 #include "params/parameter_set.h"
 #include "protocol/controller.h"
@@ -12,21 +12,17 @@
 namespace hb362::cli {
 
 int runMonitor(const Options& options) {
-    ParameterSet set;
-    ConsoleView view;
-    view.setPrintReports(true);
-    Controller controller(set, view);
-    view.attach(controller);
-
-    if (const int status = connectController(controller, options, true))
+    ControllerSession session(true);
+    Controller& controller = session.controller();
+    // Until it listens, a request to stop interrupts the connection as any transfer.
+    if (const int status = session.connect(options, true))
         return status;
-    // Caught only from here on: Ctrl-C during a long scan simply ends the program.
-    StopSignals stop;
     printMessage(QStringLiteral("listening; Ctrl-C ends"));
 
     int status = kExitDone;
     QEventLoop loop;
-    QObject::connect(&stop, &StopSignals::stopRequested, &loop, &QEventLoop::quit);
+    // Listening is what it was asked to do: stopping it is its ordinary end.
+    session.onStop([&loop](int) { loop.quit(); });
     // The reader of a pipe has gone ("| head -n 2"): nobody listens any more.
     whenOutputCloses([&] {
         printMessage(QStringLiteral("standard output was closed; stopping"));
@@ -40,8 +36,7 @@ int runMonitor(const Options& options) {
     loop.exec();
     whenOutputCloses({});
 
-    if (controller.mainPort().isOpen())
-        controller.sendRelease();
+    session.release();
     return status;
 }
 

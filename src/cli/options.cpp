@@ -95,7 +95,9 @@ ParsedOptions parseOptions(const QStringList& arguments) {
     const QCommandLineOption version(QStringLiteral("version"), QString());
     const QCommandLineOption count(QStringLiteral("count"), QString(), QStringLiteral("N"));
     const QCommandLineOption log(QStringLiteral("log"), QString(), QStringLiteral("FILE"));
-    parser.addOptions({help, port, output, verify, format, sequential, version, count, log});
+    const QCommandLineOption lossy(QStringLiteral("lossy"), QString());
+    parser.addOptions(
+        {help, port, output, verify, format, sequential, version, count, log, lossy});
     // The parser expects the program's name first.
     if (!parser.parse(QStringList(QStringLiteral("hb362-cli")) + arguments))
         return fail(parseError(parser, arguments));
@@ -135,6 +137,7 @@ ParsedOptions parseOptions(const QStringList& arguments) {
     }
     o.verify = parser.isSet(verify);
     o.sequential = parser.isSet(sequential);
+    o.lossy = parser.isSet(lossy);
     if (parser.isSet(format)) {
         const QString text = parser.value(format);
         if (text != u"json" && text != u"text")
@@ -164,6 +167,8 @@ ParsedOptions parseOptions(const QStringList& arguments) {
                                    "not belong to it"));
     if (o.verify && o.command != Command::Download)
         return fail(QStringLiteral("--verify belongs to download"));
+    if (o.lossy && o.command != Command::Convert)
+        return fail(QStringLiteral("--lossy belongs to convert"));
     if (outputGiven && o.command != Command::Upload)
         return fail(QStringLiteral("-o belongs to upload"));
     if (parser.isSet(format) && o.command != Command::Show)
@@ -288,7 +293,9 @@ Commands:
                          form of show --format json) and CSV (.csv, UTF-8 with a
                          byte-order mark, columns page, entry, name, code). Every text
                          is kept exactly, so a file converted and converted back is
-                         the same file. Nothing is written when IN is refused.
+                         the same file. Nothing is written when IN is refused, or
+                         when bytes of a parameter file are not GBK (--lossy: drop
+                         them and convert the rest).
 
 FILE, A, B and IN are read by their extension: .json and .csv as above, any other
 name as a parameter file with the window's rules.
@@ -304,6 +311,8 @@ Options:
   --format json|text     How show prints the set (text unless told).
   --sequential           Scan the ports one after another, as the window does,
                          instead of all ports at once (same result, slower).
+  --lossy                convert: convert a parameter file whose bytes are not all
+                         GBK, dropping those bytes.
   -h, --help             Show this text.
   --version              Print the program's version and exit.
 

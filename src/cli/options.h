@@ -20,6 +20,7 @@ struct Options {
     bool verify = false;     // download --verify
     bool json = false;       // show --format json
     bool sequential = false; // --sequential: one port after another, as the window scans
+    bool lossy = false;      // convert --lossy: convert text GBK cannot decode anyway
     bool help = false;
     bool version = false; // --version
 };

@@ -100,12 +100,18 @@ std::optional<ParameterValues> readSetFile(const QString& path) {
 }
 
 QString outputProblem(const QString& path) {
-    const QFileInfo file(path);
+    // A symbolic link is written through, so what counts is the file it leads to,
+    // even when that does not exist yet.
+    QFileInfo file(path);
+    for (int hops = 0; file.isSymLink() && hops < 40; ++hops)
+        file = QFileInfo(file.symLinkTarget());
     if (file.isDir())
         return QStringLiteral("%1 is a folder").arg(printable(path));
     // A FIFO or a device stays what it is; it is never replaced by a file.
     if (const QString notRegular = notRegularFileText(path, printable(path)); !notRegular.isEmpty())
         return notRegular;
+    if (file.isSymLink())
+        return QStringLiteral("%1 is a loop of symbolic links").arg(printable(path));
     const QFileInfo folder(file.absolutePath());
     if (!folder.isDir())
         return QStringLiteral("the folder %1 does not exist").arg(printable(folder.filePath()));
@@ -115,7 +121,53 @@ QString outputProblem(const QString& path) {
     return QString();
 }
 
+namespace {
+
+// Why bytes, written in format, would not read back as values ("" when they would):
+// larger than the reader takes, or read differently. Nothing is written then.
+QString readBackProblem(SetFormat format, const QByteArray& bytes, const ParameterValues& values) {
+    const qint64 cap =
+        format == SetFormat::ParameterFile ? kMaxParameterFileBytes : kMaxSetFileBytes;
+    if (bytes.size() > cap)
+        return QStringLiteral("the set makes a file of %1 bytes, more than the %2 this program "
+                              "reads")
+            .arg(bytes.size())
+            .arg(cap);
+    std::optional<ParameterValues> back;
+    if (format == SetFormat::ParameterFile) {
+        ParameterValues read;
+        if (parseParameterFile(bytes, read) == LoadStatus::Ok)
+            back = read;
+    } else {
+        back = (format == SetFormat::Json ? setFromJson(bytes) : setFromCsv(bytes)).values;
+    }
+    if (back != values)
+        return QStringLiteral("the file would not read back as the same set");
+    return QString();
+}
+
+} // namespace
+
 bool writeSetFile(const QString& path, SetFormat format, const ParameterValues& values) {
+    QByteArray bytes;
+    switch (format) {
+    case SetFormat::ParameterFile:
+        // A text GBK cannot hold is told by WriteTextFile below.
+        bytes = toGbk(composeParameterFile(values) + QString::fromLatin1(kCrLf)).value_or("");
+        break;
+    case SetFormat::Json:
+        bytes = setToJson(values, entryCaptions(kSettingsFile));
+        break;
+    case SetFormat::Csv:
+        bytes = setToCsv(values, entryCaptions(kSettingsFile));
+        break;
+    }
+    if (!bytes.isEmpty()) {
+        if (const QString problem = readBackProblem(format, bytes, values); !problem.isEmpty()) {
+            printMessage(QStringLiteral("cannot write %1: %2").arg(printable(path), problem));
+            return false;
+        }
+    }
     QString error;
     bool ok = false;
     switch (format) {
@@ -123,10 +175,8 @@ bool writeSetFile(const QString& path, SetFormat format, const ParameterValues& 
         ok = WriteTextFile(path, composeParameterFile(values), &error);
         break;
     case SetFormat::Json:
-        ok = writeFileSafely(path, setToJson(values, entryCaptions(kSettingsFile)), &error);
-        break;
     case SetFormat::Csv:
-        ok = writeFileSafely(path, setToCsv(values, entryCaptions(kSettingsFile)), &error);
+        ok = writeFileSafely(path, bytes, &error);
         break;
     }
     if (!ok)

@@ -1,6 +1,7 @@
 #include "commands.h"
 #include "connect.h"
 #include "console.h"
+#include "controller_session.h"
 #include "exit_codes.h"
 #include "set_files.h"
 
@@ -11,25 +12,23 @@
 namespace hb362::cli {
 
 int uploadFromController(const Options& options, ParameterValues& values) {
-    ParameterSet set;
-    ConsoleView view;
-    Controller controller(set, view);
-    view.attach(controller);
-    if (const int status = connectController(controller, options, false))
+    ControllerSession session;
+    if (const int status = session.connect(options, false))
         return status;
 
     TransferOutcome outcome;
     {
-        ProgressLine progress(controller, QStringLiteral("upload"));
-        outcome = controller.ReadAllFromController();
+        session.setStep(QStringLiteral("the upload"), ControllerSession::Holds::Unchanged);
+        ProgressLine progress(session.controller(), QStringLiteral("upload"));
+        outcome = session.controller().ReadAllFromController();
     }
-    controller.sendRelease();
+    session.release();
     if (!outcome.ok()) {
         printMessage(QStringLiteral("upload failed: no whole answer (496 bytes) for %1")
                          .arg(blockName(outcome)));
         return kExitControllerFailed;
     }
-    values = set.values();
+    values = session.set().values();
     return kExitDone;
 }
 
@@ -42,12 +41,11 @@ int runUpload(const Options& options) {
     if (const int status = uploadFromController(options, values))
         return status;
 
-    // The same text the window's save writes for this set, byte for byte.
-    QString error;
-    if (!WriteTextFile(options.file, composeParameterFile(values), &error)) {
-        printMessage(QStringLiteral("cannot write %1: %2").arg(options.file, error));
+    // In the form the name's extension says, as every other command; a parameter
+    // file (the window's save, byte for byte) for any other name.
+    if (!writeSetFile(options.file, formatOfName(options.file).value_or(SetFormat::ParameterFile),
+                      values))
         return kExitBadUsage;
-    }
     printMessage(QStringLiteral("wrote %1").arg(options.file));
     return kExitDone;
 }

@@ -42,7 +42,8 @@ namespace {
 
 class Parser {
   public:
-    Parser(const QString& text, int maxDepth) : s_(text), maxDepth_(maxDepth) {}
+    Parser(const QString& text, int maxDepth, const QSet<QString>* knownMembers)
+        : s_(text), maxDepth_(maxDepth), knownMembers_(knownMembers) {}
 
     JsonRead run() {
         JsonRead result;
@@ -63,8 +64,16 @@ class Parser {
   private:
     bool fail(const QString& what) {
         if (error_.what.isEmpty())
-            error_ = {line_, what};
+            error_ = {line_, what, QString()};
         return false;
+    }
+
+    // The place of the value being read, as "$.pages[0].code".
+    QString path() const {
+        QString p = QStringLiteral("$");
+        for (const Step& step : path_)
+            p += step.index < 0 ? u'.' + step.member : QStringLiteral("[%1]").arg(step.index);
+        return p;
     }
 
     QChar peek() const { return pos_ < s_.size() ? s_[pos_] : QChar(); }
@@ -129,6 +138,7 @@ class Parser {
             ++pos_;
             return true;
         }
+        QSet<QString> seen;
         for (;;) {
             skipBlanks();
             if (peek() != u'"')
@@ -136,12 +146,24 @@ class Parser {
             QString key;
             if (!parseString(key))
                 return false;
-            if (v.member(key))
+            // Refused before its value is read: a huge object of made-up members
+            // costs no more than its first one.
+            if (knownMembers_ && !knownMembers_->contains(key)) {
+                fail(QStringLiteral("this form has no member \"%1\"").arg(key));
+                error_.path = path() + u'.' + key;
+                return false;
+            }
+            // Names seen are looked up in a hash, never by going through the members.
+            if (seen.contains(key))
                 return fail(QStringLiteral("the member \"%1\" appears twice").arg(key));
+            seen.insert(key);
             if (!expect(u':'))
                 return false;
             JsonValue item;
-            if (!parseValue(item, depth + 1))
+            path_.append({key, -1});
+            const bool read = parseValue(item, depth + 1);
+            path_.removeLast();
+            if (!read)
                 return false;
             v.members.append({key, std::move(item)});
             skipBlanks();
@@ -163,7 +185,10 @@ class Parser {
         }
         for (;;) {
             JsonValue item;
-            if (!parseValue(item, depth + 1))
+            path_.append({QString(), v.items.size()});
+            const bool read = parseValue(item, depth + 1);
+            path_.removeLast();
+            if (!read)
                 return false;
             v.items.append(std::move(item));
             skipBlanks();
@@ -209,10 +234,19 @@ class Parser {
     bool hex4(char16_t& out) {
         if (pos_ + 4 > s_.size())
             return fail(QStringLiteral("\\u needs four hexadecimal digits"));
-        bool ok = false;
-        out = static_cast<char16_t>(s_.mid(pos_, 4).toUShort(&ok, 16));
-        if (!ok)
-            return fail(QStringLiteral("\\u needs four hexadecimal digits"));
+        // Exactly four digits: no sign, blank or "0x" that a number reader would take.
+        char16_t unit = 0;
+        for (int i = 0; i < 4; ++i) {
+            const char16_t c = s_[pos_ + i].unicode();
+            const int digit = c >= u'0' && c <= u'9'   ? c - u'0'
+                              : c >= u'A' && c <= u'F' ? c - u'A' + 10
+                              : c >= u'a' && c <= u'f' ? c - u'a' + 10
+                                                       : -1;
+            if (digit < 0)
+                return fail(QStringLiteral("\\u needs four hexadecimal digits"));
+            unit = static_cast<char16_t>(unit * 16 + digit);
+        }
+        out = unit;
         pos_ += 4;
         return true;
     }
@@ -286,6 +320,13 @@ class Parser {
 
     const QString& s_;
     int maxDepth_;
+    const QSet<QString>* knownMembers_;
+    // The members and items around the value being read.
+    struct Step {
+        QString member;
+        qsizetype index; // of an item, or -1 for a member
+    };
+    QList<Step> path_;
     qsizetype pos_ = 0;
     int line_ = 1;
     JsonError error_;
@@ -293,11 +334,11 @@ class Parser {
 
 } // namespace
 
-JsonRead readJson(const QByteArray& bytes, int maxDepth) {
+JsonRead readJson(const QByteArray& bytes, int maxDepth, const QSet<QString>* knownMembers) {
     QString text;
     if (const int bad = decodeUtf8(bytes, text))
-        return {std::nullopt, {bad, QStringLiteral("the text is not valid UTF-8")}};
-    return Parser(text, maxDepth).run();
+        return {std::nullopt, {bad, QStringLiteral("the text is not valid UTF-8"), QString()}};
+    return Parser(text, maxDepth, knownMembers).run();
 }
 
 } // namespace hb362

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -29,15 +30,18 @@ struct JsonValue {
 struct JsonError {
     int line = 0;
     QString what;
+    QString path; // where in the document, as "$.pages[0].colour", when it matters
 };
 
 // Reads a whole UTF-8 JSON text strictly: one value, nothing after it but white
-// space, no duplicate member names, valid UTF-8, at most `maxDepth` levels. Either
-// the value or the place and reason it was refused.
+// space, no duplicate member names, valid UTF-8, at most `maxDepth` levels. With
+// knownMembers, a member of any other name is refused as soon as its name is read.
+// Either the value or the place and reason it was refused.
 struct JsonRead {
     std::optional<JsonValue> value;
     JsonError error;
 };
-JsonRead readJson(const QByteArray& bytes, int maxDepth = 32);
+JsonRead readJson(const QByteArray& bytes, int maxDepth = 32,
+                  const QSet<QString>* knownMembers = nullptr);
 
 } // namespace hb362

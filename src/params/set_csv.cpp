@@ -2,6 +2,7 @@
 
 #include "gbk_text.h"
 #include "set_fields.h"
+#include "text_controls.h"
 
 #include <QStringList>
 
@@ -22,6 +23,23 @@ bool startsLikeFormula(const QString& text) {
            c == kGuard;
 }
 
+// A name for people, with what a terminal or a spreadsheet would obey written as an
+// escape (\x1B, \u{202E}), as the JSON form writes it as \u001b. Names are not read
+// back, so nothing needs to undo this.
+QString visibleName(const QString& name) {
+    QString out;
+    for (const QChar c : name) {
+        const char16_t u = c.unicode();
+        if (!isControlOrLayoutChar(u))
+            out += c;
+        else if (u < 0x100)
+            out += QStringLiteral("\\x") + QString::number(u, 16).toUpper().rightJustified(2, u'0');
+        else
+            out += QStringLiteral("\\u{") + QString::number(u, 16).toUpper() + u'}';
+    }
+    return out;
+}
+
 QString unguarded(const QString& cell) {
     return cell.startsWith(kGuard) ? cell.mid(1) : cell;
 }
@@ -32,7 +50,8 @@ struct Row {
 };
 
 // RFC 4180 records: cells split at commas, quoted cells may hold commas, quotes
-// ("") and line breaks. Rows end with CR LF or LF.
+// ("") and line breaks. Rows end with CR LF, LF or a lone CR (what some spreadsheet
+// programs on the Mac write).
 std::optional<QList<Row>> splitRows(const QString& text, QString& error) {
     QList<Row> rows;
     Row row{1, {}};
@@ -68,8 +87,7 @@ std::optional<QList<Row>> splitRows(const QString& text, QString& error) {
                     ++line;
                 cell += text[i++];
             }
-            if (i < n && text[i] != u',' && text[i] != u'\n' &&
-                !(text[i] == u'\r' && i + 1 < n && text[i + 1] == u'\n')) {
+            if (i < n && text[i] != u',' && text[i] != u'\n' && text[i] != u'\r') {
                 error = QStringLiteral("line %1: text after the closing quote of a cell").arg(line);
                 return std::nullopt;
             }
@@ -80,10 +98,10 @@ std::optional<QList<Row>> splitRows(const QString& text, QString& error) {
         if (c == u',') {
             endCell();
             ++i;
-        } else if (c == u'\n' || (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')) {
+        } else if (c == u'\n' || c == u'\r') {
             endCell();
             rows << row;
-            i += c == u'\r' ? 2 : 1;
+            i += c == u'\r' && i + 1 < n && text[i + 1] == u'\n' ? 2 : 1;
             row = Row{++line, {}};
         } else if (c == u'"') {
             error = QStringLiteral("line %1: a quote inside a cell that does not begin with one")
@@ -159,7 +177,8 @@ QByteArray setToCsv(const ParameterValues& values, const EntryNames& names) {
             rows << QStringLiteral("%1,%2,%3,%4")
                         .arg(page)
                         .arg(entry)
-                        .arg(csvCell(names[entry - 1]), csvCell(values.code(entry, page)));
+                        .arg(csvCell(visibleName(names[entry - 1])),
+                             csvCell(values.code(entry, page)));
     }
     return kUtf8Mark + (rows.join(QStringLiteral("\r\n")) + kCrLf).toUtf8();
 }

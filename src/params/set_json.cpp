@@ -255,7 +255,18 @@ QByteArray setToJson(const ParameterValues& values, const EntryNames& names) {
 }
 
 SetRead setFromJson(const QByteArray& bytes) {
-    const JsonRead read = readJson(bytes);
+    // Every member name of the form; a document with any other is refused at once.
+    static const QSet<QString> kMemberNames{
+        QStringLiteral("bauds"),  QStringLiteral("flags"),   QStringLiteral("pages"),
+        QStringLiteral("slot"),   QStringLiteral("name"),    QStringLiteral("value"),
+        QStringLiteral("page"),   QStringLiteral("caption"), QStringLiteral("entries"),
+        QStringLiteral("number"), QStringLiteral("code"),    QStringLiteral("key")};
+    const JsonRead read = readJson(bytes, 32, &kMemberNames);
+    if (!read.value && !read.error.path.isEmpty())
+        return {std::nullopt, QStringLiteral("%1 (line %2): %3")
+                                  .arg(read.error.path)
+                                  .arg(read.error.line)
+                                  .arg(read.error.what)};
     if (!read.value)
         return {std::nullopt,
                 QStringLiteral("line %1: %2").arg(read.error.line).arg(read.error.what)};

@@ -26,14 +26,18 @@ constexpr qsizetype kCharsPerByte = 3; // "F5 "
 void ReceiveBuffers::appendResponse(const QByteArray& bytes) {
     if (bytes.isEmpty())
         return;
-    response_ += bytesToByteText(bytes);
-    responseDigits_ += 2 * bytes.size();
-    // Cut only once it is twice the size kept, so that a steady stream does not move
-    // the text on every read.
-    const qsizetype kept = kCharsPerByte * kKeptBytes;
-    if (requestsWaiting_ == 0 && response_.size() > 2 * kept) {
-        response_.remove(0, response_.size() - kept);
-        responseDigits_ = 2 * kKeptBytes;
+    if (requestsWaiting_ > 0) {
+        response_ += bytesToByteText(bytes);
+        responseDigits_ += 2 * bytes.size();
+    } else {
+        // The front is what an answer is judged by, so the text is never cut there:
+        // what comes after the first kKeptBytes bytes is dropped instead.
+        const qsizetype room = kKeptBytes - responseDigits_ / 2;
+        if (room <= 0)
+            return;
+        const QByteArray kept = bytes.left(room);
+        response_ += bytesToByteText(kept);
+        responseDigits_ += 2 * kept.size();
     }
     emit responseGrew();
 }

@@ -10,10 +10,11 @@ namespace hb362 {
 // the main port since the last dispatch).
 //
 // A controller that never stops sending must not fill the memory while nobody asks
-// it anything: with no request waiting, ResponseBuffer keeps only the text of the
-// last kKeptBytes bytes, and MessageBuffer the text of its first kKeptBytes bytes,
-// by which every message is recognised. While a request waits (RequestWaiting, held
-// by every wait and every transfer), both are kept whole.
+// it anything: with no request waiting, each keeps only the text of the first
+// kKeptBytes bytes since it was last cleared. Answers and messages are recognised by
+// their first characters, so a text is never cut at its front: a flood can never
+// move some later byte to the place of the first. While a request waits
+// (RequestWaiting, held by every wait and every transfer), both are kept whole.
 class ReceiveBuffers : public QObject {
     Q_OBJECT
   public:

@@ -11,6 +11,7 @@ std::function<void()>& handler() {
     static std::function<void()> h;
     return h;
 }
+int endStatus = 0;
 } // namespace
 
 void endProgram() {
@@ -21,11 +22,15 @@ void endProgram() {
     // No destructors and no event processing: a close in the middle of a transfer
     // must not let the interrupted sequence resume.
     std::fflush(nullptr);
-    std::_Exit(0);
+    std::_Exit(endStatus);
 }
 
 void setEndProgramHandler(std::function<void()> h) {
     handler() = std::move(h);
+}
+
+void setEndStatus(int status) {
+    endStatus = status;
 }
 
 } // namespace hb362

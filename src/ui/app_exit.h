@@ -9,5 +9,7 @@ namespace hb362 {
 // of their own; an empty handler restores the real one.
 void endProgram();
 void setEndProgramHandler(std::function<void()> handler);
+// The exit status endProgram() ends with: 0 unless a request to stop set another.
+void setEndStatus(int status);
 
 } // namespace hb362
