@@ -96,6 +96,8 @@ std::optional<ParameterValues> readSetFile(const QString& path) {
     const SetRead read = format == SetFormat::Json ? setFromJson(*bytes) : setFromCsv(*bytes);
     if (!read.values)
         printMessage(QStringLiteral("%1: %2").arg(printable(path), printable(read.error)));
+    else if (!read.note.isEmpty())
+        printMessage(QStringLiteral("%1: %2").arg(printable(path), read.note));
     return read.values;
 }
 

@@ -185,9 +185,20 @@ QByteArray setToCsv(const ParameterValues& values, const EntryNames& names) {
 
 SetRead setFromCsv(const QByteArray& bytes) {
     QString text;
+    QString note;
     if (const int bad =
-            decodeUtf8(bytes.startsWith(kUtf8Mark) ? bytes.mid(kUtf8Mark.size()) : bytes, text))
-        return {std::nullopt, QStringLiteral("line %1: the text is not valid UTF-8").arg(bad)};
+            decodeUtf8(bytes.startsWith(kUtf8Mark) ? bytes.mid(kUtf8Mark.size()) : bytes, text)) {
+        // Chinese Excel saves "CSV" in GBK unless told "CSV UTF-8": such a file is read
+        // as GBK when every byte of it is GBK, and says so.
+        text = fromGbk(bytes);
+        const auto back = toGbk(text);
+        if (bytes.startsWith(kUtf8Mark) || !back || *back != bytes)
+            return {std::nullopt,
+                    QStringLiteral("line %1: the text is not valid UTF-8 (nor GBK); save it from "
+                                   "the spreadsheet as \"CSV UTF-8\"")
+                        .arg(bad)};
+        note = QStringLiteral("read as GBK (the file is not UTF-8)");
+    }
     QString error;
     const auto rows = splitRows(text, error);
     if (!rows)
@@ -208,7 +219,7 @@ SetRead setFromCsv(const QByteArray& bytes) {
     }
     if (const QString missing = fields.missing(); !missing.isEmpty())
         return {std::nullopt, missing};
-    return {fields.values(), QString()};
+    return {fields.values(), QString(), note};
 }
 
 } // namespace hb362

@@ -12,7 +12,8 @@ namespace hb362 {
 // A set read from a document or a table, or where and why it was refused.
 struct SetRead {
     std::optional<ParameterValues> values;
-    QString error; // "$.pages[2].entries[11].code (line 40): ..." or "line 12: ..."
+    QString error;     // "$.pages[2].entries[11].code (line 40): ..." or "line 12: ..."
+    QString note = {}; // how it was read, when a person should know (a CSV read as GBK)
 };
 
 // The whole set as UTF-8 JSON for people and scripts, members always in this order:

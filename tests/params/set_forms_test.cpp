@@ -1,5 +1,6 @@
 // The set as JSON and as CSV: every text carried exactly, and strict reading that
 // names the place of a fault.
+#include "params/gbk_text.h"
 #include "params/parameter_file.h"
 #include "params/set_csv.h"
 #include "params/set_json.h"
@@ -179,4 +180,31 @@ TEST(SetForms, CsvAsASpreadsheetSavesIt) {
     ASSERT_TRUE(read.values) << read.error.toStdString();
     EXPECT_EQ(read.values->code(1, 1), QStringLiteral("01 02 "));
     EXPECT_EQ(read.values->baudRates[1], QStringLiteral("9600"));
+}
+
+TEST(SetForms, ACsvChineseExcelSavedInGbkReadsLikeItsUtf8Twin) {
+    ParameterValues values;
+    values.code(1, 1) = QStringLiteral("0A 0B ");
+    values.code(9, 4) = QStringLiteral("1C ");
+    EntryNames names = defaultEntryCaptions();
+    names[0] = QStringLiteral("灯光");
+    const QByteArray utf8 = setToCsv(values, names);
+    const auto gbkTable = toGbk(QString::fromUtf8(utf8.mid(3)));
+    ASSERT_TRUE(gbkTable);
+    ASSERT_NE(*gbkTable, utf8.mid(3)) << "the Chinese captions differ in GBK";
+
+    const SetRead twin = setFromCsv(utf8);
+    const SetRead read = setFromCsv(*gbkTable);
+    ASSERT_TRUE(read.values) << read.error.toStdString();
+    EXPECT_EQ(*read.values, *twin.values);
+    EXPECT_EQ(read.note, QStringLiteral("read as GBK (the file is not UTF-8)"));
+    EXPECT_TRUE(twin.note.isEmpty());
+
+    // Bytes that are neither: refused with what to do.
+    QByteArray broken = *gbkTable;
+    broken.append("\x81\x20");
+    const SetRead bad = setFromCsv(broken);
+    EXPECT_FALSE(bad.values);
+    EXPECT_TRUE(bad.error.contains(QStringLiteral("save it from the spreadsheet as \"CSV UTF-8\"")))
+        << bad.error.toStdString();
 }
