@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds hb362.exe, hb362-station.exe and hb362-cli.exe for 64-bit Windows on this
-# Debian machine and writes dist/hb362-windows-x64.zip with the programs at its root. They are linked
-# statically (Qt and the MinGW runtime), so the zip runs on a clean Windows.
+# Debian machine and writes dist/hb362-windows-x64.zip with the programs at its root.
+# They are linked statically (Qt and the MinGW runtime), so the zip runs on a clean
+# Windows.
 #
 # The first run builds a static Qt 6.4.2 for MinGW-w64 (qtbase from Debian's source
 # package, Qt Serial Port from HB362_QTSERIALPORT_SRC) into HB362_QT_MINGW; that takes
