@@ -8,6 +8,7 @@
 #include "sim_process.h"
 #include "station_ui/station_dialogs.h"
 #include "station_ui/station_options.h"
+#include "station_ui/station_texts.h"
 #include "station_ui/station_window.h"
 #include "temp_work_dir.h"
 #include "test_main.h"
@@ -225,8 +226,9 @@ class StationWindowTest : public QObject {
 
     void closingWhileRunningAsksOnceAndReleasesEveryPort() {
         test::SimProcess a, b;
-        QVERIFY(a.start());
-        QVERIFY(b.start());
+        // At the line's pace: the close comes while the downloads still run.
+        QVERIFY(a.start({"--pace"}));
+        QVERIFY(b.start({"--pace"}));
         test::TempWorkDir dir;
         QVERIFY(dir.setPort(1, a.device()));
         QVERIFY(dir.setPort(2, b.device()));
@@ -253,8 +255,14 @@ class StationWindowTest : public QObject {
         QCOMPARE(dialogs.questions.size(), 2);
         QTRY_VERIFY_WITH_TIMEOUT(!w.isVisible(), kStopMs);
         QVERIFY(!w.running());
-        QTRY_VERIFY_WITH_TIMEOUT(a.countLog(QStringLiteral("RX F5 04 "), markA) >= 2, kStopMs);
-        QTRY_VERIFY_WITH_TIMEOUT(b.countLog(QStringLiteral("RX F5 04 "), markB) >= 2, kStopMs);
+        // Every worker has ended: each controller got the release, twice, no more.
+        QTRY_COMPARE_WITH_TIMEOUT(a.countLog(QStringLiteral("RX F5 04 "), markA), 2, kStopMs);
+        QTRY_COMPARE_WITH_TIMEOUT(b.countLog(QStringLiteral("RX F5 04 "), markB), 2, kStopMs);
+        // The downloads under way were finished and logged as stopped before the check.
+        auto* table = w.findChild<QTableWidget*>(QStringLiteral("logTable"));
+        QCOMPARE(table->rowCount(), 2);
+        for (int r = 0; r < 2; ++r)
+            QCOMPARE(table->item(r, 3)->text(), QStringLiteral("失败：下载后被停止，未能校验"));
     }
 
     void theCommandLine_data() {
