@@ -29,6 +29,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace hb362::station {
 
@@ -225,6 +226,8 @@ void StationWindow::build() {
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->horizontalHeader()->setStretchLastSection(true);
+    for (const auto& [column, width] : {std::pair{0, 80}, {1, 140}, {2, 90}, {3, 340}})
+        table_->setColumnWidth(column, width);
     table_->verticalHeader()->setVisible(false);
     table_->setMinimumHeight(160);
     auto* copy = new QAction(QStringLiteral("复制"), table_);
@@ -266,6 +269,7 @@ void StationWindow::buildTemplateRow(QGridLayout* grid) {
     refusalLabel_ = plainText(QStringLiteral("refusal"));
     refusalLabel_->setWordWrap(true);
     setTextColour(refusalLabel_, Qt::red);
+    refusalLabel_->hide();
     grid->addWidget(templateButton_, 0, 0);
     grid->addWidget(templatePathLabel_, 0, 1, 1, 3);
     grid->addWidget(summaryLabel_, 1, 1, 1, 2);
@@ -326,6 +330,7 @@ void StationWindow::loadTemplate(const QString& path) {
         showStatus(escapedControls(read.warnings.join(QStringLiteral("；"))), false);
     }
     refusalLabel_->setText(refusal_);
+    refusalLabel_->setVisible(!refusal_.isEmpty());
     updateControls();
 }
 
