@@ -17,21 +17,27 @@ constexpr qint64 kMaxSetFileBytes = 16 * 1024 * 1024;
 
 // The bytes of a JSON or CSV file: a regular file only (a read from a FIFO or a
 // device may never end) and not far too large to be a set.
-std::optional<QByteArray> readDataFile(const QString& path, QString* error) {
+std::optional<QByteArray> readDataFile(const QString& path, SetFileRead* read) {
+    using Problem = SetFileRead::Problem;
     const PathKind kind = pathKind(path);
     QString problem;
-    if (kind == PathKind::Missing)
+    if (kind == PathKind::Missing) {
+        read->problem = Problem::Missing;
         problem = QStringLiteral("no such file");
-    else if (kind != PathKind::RegularFile)
+    } else if (kind != PathKind::RegularFile) {
+        read->problem = Problem::NotRegular;
         problem = QStringLiteral("it is %1, not a regular file").arg(pathKindWords(kind));
-    else if (QFileInfo(path).size() > kMaxSetFileBytes)
+    } else if (QFileInfo(path).size() > kMaxSetFileBytes) {
+        read->problem = Problem::TooLarge;
         problem = QStringLiteral("too large to be a parameter set");
+    }
     if (problem.isEmpty()) {
         if (auto bytes = readRegularFile(path, kMaxSetFileBytes))
             return bytes;
+        read->problem = Problem::Unreadable;
         problem = QStringLiteral("it cannot be read");
     }
-    *error = QStringLiteral("cannot read %1: %2").arg(path, problem);
+    read->error = QStringLiteral("cannot read %1: %2").arg(path, problem);
     return std::nullopt;
 }
 
@@ -58,10 +64,14 @@ SetFileRead readParameterFile(const QString& path) {
         read.values = values;
         break;
     case LoadStatus::FormatError:
+        read.problem = SetFileRead::Problem::Format;
         read.error = QStringLiteral("文件格式错误！ %1 does not begin with \"%2\"")
                          .arg(path, kParameterFileHeader);
         break;
     case LoadStatus::ReadFailed:
+        read.problem = pathKind(path) == PathKind::Missing       ? SetFileRead::Problem::Missing
+                       : pathKind(path) != PathKind::RegularFile ? SetFileRead::Problem::NotRegular
+                                                                 : SetFileRead::Problem::Unreadable;
         if (const QString notRegular = notRegularFileText(path, path); !notRegular.isEmpty())
             read.error = QStringLiteral("读取失败 ") + notRegular;
         else
@@ -91,13 +101,16 @@ SetFileRead readSetFromFile(const QString& path) {
     if (format == SetFormat::ParameterFile)
         return readParameterFile(path);
     SetFileRead read;
-    const auto bytes = readDataFile(path, &read.error);
+    const auto bytes = readDataFile(path, &read);
     if (!bytes)
         return read;
     const SetRead set = format == SetFormat::Json ? setFromJson(*bytes) : setFromCsv(*bytes);
     read.values = set.values;
-    if (!set.values)
+    if (!set.values) {
+        read.problem = SetFileRead::Problem::Format;
+        read.formatError = set.error;
         read.error = QStringLiteral("%1: %2").arg(path, set.error);
+    }
     return read;
 }
 

@@ -18,8 +18,11 @@ std::optional<SetFormat> formatOfName(const QString& path);
 
 // A set read from a file, or why it could not be.
 struct SetFileRead {
+    enum class Problem { None, Missing, NotRegular, TooLarge, Unreadable, Format };
     std::optional<ParameterValues> values;
+    Problem problem = Problem::None;
     QString error;        // naming the path and the line or JSON path; "" with values
+    QString formatError;  // with Format from a JSON or CSV file: where and what, no path
     QStringList warnings; // lines of a parameter file that gave nothing
 };
 

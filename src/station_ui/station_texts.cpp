@@ -38,6 +38,27 @@ QString failureWords(const StationResult& result) {
     return QString();
 }
 
+QString readProblemWords(const SetFileRead& read) {
+    using Problem = SetFileRead::Problem;
+    switch (read.problem) {
+    case Problem::None:
+        break;
+    case Problem::Missing:
+        return QStringLiteral("文件不存在");
+    case Problem::NotRegular:
+        return QStringLiteral("不是普通文件（是文件夹、设备或管道）");
+    case Problem::TooLarge:
+        return QStringLiteral("文件太大，不是参数文件");
+    case Problem::Unreadable:
+        return QStringLiteral("无法读取，或文件不完整");
+    case Problem::Format:
+        if (read.formatError.isEmpty())
+            return QStringLiteral("文件格式错误");
+        return QStringLiteral("文件格式错误：") + read.formatError;
+    }
+    return QString();
+}
+
 QString refusalWords(const UnsendableCode& code, const ParameterValues& values) {
     switch (code.problem) {
     case CodeProblem::NotBaudRate:

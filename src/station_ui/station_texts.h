@@ -2,6 +2,7 @@
 
 #include "params/blocks.h"
 #include "params/parameter_values.h"
+#include "params/set_reading.h"
 #include "protocol/station_types.h"
 
 #include <QColor>
@@ -13,6 +14,9 @@ namespace hb362::station {
 
 // Why a controller failed: "第3页“中控串口到VOD”未被中控确认", ...
 QString failureWords(const StationResult& result);
+
+// Why a template file could not be read (a JSON or CSV reader's detail kept as it is).
+QString readProblemWords(const SetFileRead& read);
 
 // Why a slot or code of the template cannot go to a controller.
 QString refusalWords(const UnsendableCode& code, const ParameterValues& values);

@@ -312,7 +312,7 @@ void StationWindow::loadTemplate(const QString& path) {
     shaLabel_->clear();
     refusal_.clear();
     if (!template_) {
-        refusal_ = QStringLiteral("无法读取模板：") + escapedControls(read.error);
+        refusal_ = QStringLiteral("无法读取模板：") + escapedControls(readProblemWords(read));
     } else {
         const QList<UnsendableCode> unsendable = unsendableCodes(*template_);
         if (!unsendable.isEmpty()) {

@@ -171,7 +171,11 @@ class StationWindowTest : public QObject {
         QTest::newRow("not hex") << "hex.HB362"
                                  << "第5页“%1”第9项的码值含有非十六进制字符";
         QTest::newRow("a folder") << "folder.json"
-                                  << "无法读取模板：cannot read ";
+                                  << "无法读取模板：不是普通文件";
+        QTest::newRow("missing") << "gone.HB362"
+                                 << "无法读取模板：文件不存在";
+        QTest::newRow("bad JSON") << "bad.json"
+                                  << "无法读取模板：文件格式错误：";
     }
     void aTemplateTheControllerCannotHoldIsRefused() {
         QFETCH(QString, name);
@@ -184,6 +188,7 @@ class StationWindowTest : public QObject {
         v.code(9, 5) = "12 G4 ";
         const QString hex = writeTemplate(dir, "hex.HB362", v);
         QVERIFY(QDir(dir.path()).mkdir("folder.json"));
+        QVERIFY(dir.writeFile("bad.json", "{\"format\": "));
         FakeStationDialogs dialogs;
         StationWindow w({dir.filePath(name), true, QString(), dir.filePath("station.ini")});
         if (reason.contains(u"%1"))
