@@ -414,6 +414,7 @@ void StationWindow::startWatching() {
 void StationWindow::stopWatching() {
     if (!station_)
         return;
+    stopping_ = true;
     stopButton_->setEnabled(false);
     showStatus(QStringLiteral("正在停止：进行中的传输先完成，然后每台中控都收到释放命令"), false);
     station_->stop();
@@ -455,6 +456,7 @@ void StationWindow::onStopped() {
         return;
     station_->deleteLater();
     station_ = nullptr;
+    stopping_ = false;
     showStatus(QStringLiteral("已停止"), false);
     updateControls();
     if (closeAfterStop_)
@@ -487,7 +489,7 @@ void StationWindow::updateControls() {
         box->setEnabled(idle && listedPorts_->isChecked());
     logButton_->setEnabled(idle);
     startButton_->setEnabled(idle && template_ && refusal_.isEmpty());
-    stopButton_->setEnabled(!idle && !closeAfterStop_);
+    stopButton_->setEnabled(!idle && !stopping_);
     if (idle)
         logLabel_->setText(shownPath(logPath()));
 }

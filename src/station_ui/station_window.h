@@ -88,7 +88,7 @@ class StationWindow : public QWidget {
     QString runLog_;    // the file the running station appends to
     QString refusal_;
     Station* station_ = nullptr;
-    bool closeAsked_ = false;
+    bool stopping_ = false;
     bool closeAfterStop_ = false;
     QMap<int, PortTile*> tiles_;
     int ok_ = 0;

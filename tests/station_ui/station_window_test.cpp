@@ -5,6 +5,8 @@
 #include "params/gbk_text.h"
 #include "params/parameter_file.h"
 #include "params/station_log.h"
+#include "serial/receive_buffers.h"
+#include "serial/serial_link.h"
 #include "sim_process.h"
 #include "station_ui/station_dialogs.h"
 #include "station_ui/station_options.h"
@@ -13,8 +15,10 @@
 #include "temp_work_dir.h"
 #include "test_main.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
 
@@ -126,6 +130,11 @@ class StationWindowTest : public QObject {
             QCOMPARE(text(w, "sha").size(), 8 + 12);
             QVERIFY(button(w, "start")->isEnabled());
 
+            // Ports 1 and 2 by number (port 3 has no device: never watched).
+            w.findChild<QRadioButton*>(QStringLiteral("listedPorts"))->setChecked(true);
+            for (const int n : {1, 2, 3})
+                w.findChild<QCheckBox*>(QStringLiteral("port%1").arg(n))->setChecked(true);
+            QCOMPARE(w.chosenPorts().size(), 2);
             QTest::mouseClick(button(w, "start"), Qt::LeftButton);
             QVERIFY(w.running());
             // Locked while running.
@@ -158,9 +167,12 @@ class StationWindowTest : public QObject {
             w.close();
         }
         QVERIFY(dialogs.questions.isEmpty());
-        // The next start remembers the template.
+        // The next start remembers the template and the ports.
         StationWindow again({QString(), false, QString(), settings});
         QCOMPARE(text(again, "templatePath"), QDir::toNativeSeparators(file));
+        QVERIFY(again.findChild<QRadioButton*>(QStringLiteral("listedPorts"))->isChecked());
+        QVERIFY(again.findChild<QCheckBox*>(QStringLiteral("port2"))->isChecked());
+        QVERIFY(!again.findChild<QCheckBox*>(QStringLiteral("port4"))->isChecked());
     }
 
     void aTemplateTheControllerCannotHoldIsRefused_data() {
@@ -200,6 +212,18 @@ class StationWindowTest : public QObject {
         QVERIFY(!w.running());
     }
 
+    void aLogThatCannotBeWrittenKeepsTheStationIdle() {
+        test::TempWorkDir dir;
+        QVERIFY(dir.setPort(1, QStringLiteral("/dev/null")));
+        const QString file = writeTemplate(dir, "room-d.HB362", roomSet());
+        FakeStationDialogs dialogs;
+        // A folder where the log should be: refused before any port is opened.
+        StationWindow w({file, true, dir.path(), dir.filePath("station.ini")});
+        QVERIFY(!w.running());
+        QVERIFY2(text(w, "status").startsWith(u"日志文件无法写入"), qPrintable(text(w, "status")));
+        QVERIFY(button(w, "start")->isEnabled());
+    }
+
     void aControllerThatRefusesAPageTurnsRed() {
         test::SimProcess good, refusing;
         QVERIFY(good.start());
@@ -207,8 +231,17 @@ class StationWindowTest : public QObject {
         test::TempWorkDir dir;
         QVERIFY(dir.setPort(3, refusing.device()));
         QVERIFY(dir.setPort(4, good.device()));
+        test::SimProcess held;
+        QVERIFY(held.start());
+        QVERIFY(dir.setPort(5, held.device()));
         const QString file = writeTemplate(dir, "room-b.HB362", roomSet());
         FakeStationDialogs dialogs;
+        // Another program (this test) holds port 5.
+        ReceiveBuffers buffers;
+        SerialLink other(buffers, SerialLink::Role::Main);
+        other.setPortTable(dir.portTable());
+        other.setPortNumber(5);
+        QVERIFY(other.open());
         const QString log = dir.filePath("bench.csv");
         StationWindow w({file, true, log, dir.filePath("station.ini")});
         QVERIFY(w.running());
@@ -216,6 +249,8 @@ class StationWindowTest : public QObject {
                                   QStringLiteral("失败：第3页“中控串口到VOD”未被中控确认"),
                                   kResultMs);
         QCOMPARE(tile(w, 3)->color(), kFailedRed);
+        QTRY_COMPARE_WITH_TIMEOUT(tile(w, 5)->word(), QStringLiteral("忙"), kResultMs);
+        QCOMPARE(held.countLog(QStringLiteral("RX ")), 0);
         QTRY_COMPARE_WITH_TIMEOUT(tile(w, 4)->word(), QStringLiteral("完成 请更换"), kResultMs);
         QVERIFY(text(w, "counters").startsWith(u"完成 1　失败 1"));
         auto* table = w.findChild<QTableWidget*>(QStringLiteral("logTable"));
