@@ -234,6 +234,9 @@ class StationWindowTest : public QObject {
         test::SimProcess held;
         QVERIFY(held.start());
         QVERIFY(dir.setPort(5, held.device()));
+        test::SimProcess forgetful;
+        QVERIFY(forgetful.start({"--corrupt-keep", "2"}));
+        QVERIFY(dir.setPort(6, forgetful.device()));
         const QString file = writeTemplate(dir, "room-b.HB362", roomSet());
         FakeStationDialogs dialogs;
         // Another program (this test) holds port 5.
@@ -251,14 +254,19 @@ class StationWindowTest : public QObject {
         QCOMPARE(tile(w, 3)->color(), kFailedRed);
         QTRY_COMPARE_WITH_TIMEOUT(tile(w, 5)->word(), QStringLiteral("忙"), kResultMs);
         QCOMPARE(held.countLog(QStringLiteral("RX ")), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(tile(w, 6)->word(), QStringLiteral("失败：回读后有1项与模板不同"),
+                                  kResultMs);
         QTRY_COMPARE_WITH_TIMEOUT(tile(w, 4)->word(), QStringLiteral("完成 请更换"), kResultMs);
-        QVERIFY(text(w, "counters").startsWith(u"完成 1　失败 1"));
+        QVERIFY(text(w, "counters").startsWith(u"完成 1　失败 2"));
         auto* table = w.findChild<QTableWidget*>(QStringLiteral("logTable"));
-        QCOMPARE(table->rowCount(), 2);
-        const int failedRow = table->item(0, 1)->text().startsWith(u"3 ") ? 0 : 1;
-        QCOMPARE(table->item(failedRow, 3)->foreground().color(), QColor(Qt::red));
-        const QList<QStringList> rows = logRows(log);
-        QCOMPARE(rows.size(), 2);
+        QCOMPARE(table->rowCount(), 3);
+        QMap<int, int> rowOf;
+        for (int r = 0; r < 3; ++r)
+            rowOf[table->item(r, 1)->text().section(u' ', 0, 0).toInt()] = r;
+        QCOMPARE(table->item(rowOf[3], 3)->foreground().color(), QColor(Qt::red));
+        QCOMPARE(table->item(rowOf[6], 4)->text(),
+                 QStringLiteral("第2页“%1”第1项：应为“”，读回“EE ”").arg(pageCaption(2)));
+        QCOMPARE(logRows(log).size(), 3);
         QCOMPARE(w.logPath(), log);
         w.stopWatching();
         QTRY_VERIFY_WITH_TIMEOUT(!w.running(), kStopMs);
