@@ -21,6 +21,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
+#include <optional>
 
 using namespace hb362;
 using namespace hb362::station;
@@ -31,14 +32,17 @@ namespace {
 constexpr int kResultMs = 30000;
 constexpr int kStopMs = 20000;
 
-// Answers the close question as told; any other dialog fails the test.
+// Answers the close question as told; a question without an answer set, or any other
+// dialog, fails the test.
 class FakeStationDialogs : public StationDialogs {
   public:
     FakeStationDialogs() : previous_(setStationDialogs(this)) {}
     ~FakeStationDialogs() override { setStationDialogs(previous_); }
     bool confirm(QWidget*, const QString& text) override {
         questions << text;
-        return answer;
+        if (!answer)
+            QTest::qFail(qPrintable("unexpected question " + text), __FILE__, __LINE__);
+        return answer.value_or(false);
     }
     QString openFile(QWidget*, const QString& title, const QString&, const QString&) override {
         QTest::qFail(qPrintable("unexpected open dialog " + title), __FILE__, __LINE__);
@@ -49,7 +53,7 @@ class FakeStationDialogs : public StationDialogs {
         return {};
     }
     QStringList questions;
-    bool answer = false;
+    std::optional<bool> answer; // none: no question is expected
 
   private:
     StationDialogs* previous_;
