@@ -3,7 +3,7 @@
 // Saves the station window mid-run and at the end, against three simulated
 // controllers (SIM is hb362-sim) in a scratch folder: one byte-exact and quick, one
 // that refuses page 3, one at the line's pace. MID.png: three tiles in three states
-// (done, failed, downloading); END.png: once the slow one is done too.
+// (done, failed, halfway through the download); END.png: once the slow one is done too.
 // scripts/screenshot.sh runs it under a virtual X server.
 #include "params/gbk_text.h"
 #include "params/parameter_file.h"
@@ -119,8 +119,10 @@ int main(int argc, char* argv[]) {
     using namespace hb362::station;
     const bool mid = waitFor(
         [&] {
-            return colourIs(window, 1, kDoneGreen) && colourIs(window, 2, kFailedRed) &&
-                   colourIs(window, 3, kWorkingYellow);
+            const auto* slow = window.findChild<PortTile*>(QStringLiteral("tile3"));
+            return colourIs(window, 1, kDoneGreen) && colourIs(window, 2, kFailedRed) && slow &&
+                   (slow->word().startsWith(u"正在校验") ||
+                    (slow->word().startsWith(u"正在下载") && slow->word().mid(5, 1).toInt() >= 4));
         },
         30000);
     if (!mid || !save(window, midPicture))
