@@ -195,7 +195,9 @@ void StationWindow::build() {
     controls->addWidget(stopButton_);
     controls->addWidget(sound_);
     controls->addSpacing(20);
-    controls->addWidget(plainText(QStringLiteral("logCaption"), content));
+    QLabel* logCaption = plainText(QStringLiteral("logCaption"), content);
+    logCaption->setText(QStringLiteral("日志文件："));
+    controls->addWidget(logCaption);
     controls->addWidget(logLabel_, 1);
     controls->addWidget(logButton_);
     column->addLayout(controls);
@@ -226,8 +228,8 @@ void StationWindow::build() {
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->horizontalHeader()->setStretchLastSection(true);
-    for (const auto& [column, width] : {std::pair{0, 80}, {1, 140}, {2, 90}, {3, 340}})
-        table_->setColumnWidth(column, width);
+    for (const auto& [cell, width] : {std::pair{0, 80}, {1, 140}, {2, 90}, {3, 340}})
+        table_->setColumnWidth(cell, width);
     table_->verticalHeader()->setVisible(false);
     table_->setMinimumHeight(160);
     auto* copy = new QAction(QStringLiteral("复制"), table_);
@@ -243,7 +245,6 @@ void StationWindow::build() {
     logLayout->addWidget(copyButton, 0, Qt::AlignLeft);
     column->addWidget(logBox, 1);
 
-    findChild<QLabel*>(QStringLiteral("logCaption"))->setText(QStringLiteral("日志文件："));
     counters_->setText(QStringLiteral("完成 0　失败 0　平均 0.0 秒/台"));
 
     connect(startButton_, &QPushButton::clicked, this, &StationWindow::startWatching);
