@@ -18,8 +18,9 @@ deb=$(ls "$build"/hb362_*.deb)
 root=$tmp/root
 dpkg -x "$deb" "$root"
 
-for f in usr/bin/hb362 usr/bin/hb362-cli usr/lib/hb362/hb362-sim \
+for f in usr/bin/hb362 usr/bin/hb362-cli usr/bin/hb362-station usr/lib/hb362/hb362-sim \
          usr/share/man/man1/hb362.1.gz usr/share/man/man1/hb362-cli.1.gz \
+         usr/share/man/man1/hb362-station.1.gz usr/share/applications/hb362-station.desktop \
          usr/share/doc/hb362/copyright usr/share/doc/hb362/changelog.gz \
          usr/share/doc/hb362/README.zh-CN.md usr/share/doc/hb362/docs/main-window.png \
          usr/share/applications/hb362.desktop usr/share/mime/packages/hb362.xml \
@@ -40,8 +41,10 @@ done
 lintian --fail-on error,warning --info "$deb" >"$tmp/lintian.log" 2>&1 ||
     { cat "$tmp/lintian.log" >&2; fail "lintian found problems"; }
 
-desktop-file-validate "$root/usr/share/applications/hb362.desktop" ||
-    fail "the desktop entry is not valid"
+for entry in hb362 hb362-station; do
+    desktop-file-validate "$root/usr/share/applications/$entry.desktop" ||
+        fail "the desktop entry $entry is not valid"
+done
 
 # The room-file type and its handler, as a desktop would see them once installed.
 data=$tmp/xdg
@@ -59,7 +62,7 @@ handler=$(xdg-mime query default application/x-hb362)
 
 help=$("$root/usr/bin/hb362-cli" --help) && [[ $help == *"Exit status"* ]] ||
     fail "hb362-cli --help does not run"
-for program in hb362 hb362-cli; do
+for program in hb362 hb362-station hb362-cli; do
     version=$(QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$tmp "$root/usr/bin/$program" --version 2>/dev/null) &&
         [[ $version == "$program "[0-9]* ]] || fail "$program --version says \"$version\""
 done

@@ -6,7 +6,7 @@
 set(HB362_MAINTAINER "HB362 maintainers <maintainers@hb362.example.com>")
 
 set(pkg ${CMAKE_CURRENT_LIST_DIR})
-install(FILES ${pkg}/hb362.desktop DESTINATION share/applications)
+install(FILES ${pkg}/hb362.desktop ${pkg}/hb362-station.desktop DESTINATION share/applications)
 install(FILES ${pkg}/hb362.svg DESTINATION share/icons/hicolor/scalable/apps)
 foreach(size 16 24 32 48 64 128 256)
     install(FILES ${pkg}/icons/hb362-${size}.png
@@ -18,13 +18,14 @@ install(FILES ${pkg}/hb362-mime.xml DESTINATION share/mime/packages RENAME hb362
 # Manual pages and the changelog, compressed as Debian wants them (no name, no time).
 set(gz_dir ${CMAKE_BINARY_DIR}/packaging)
 file(MAKE_DIRECTORY ${gz_dir})
-foreach(src man/hb362.1 man/hb362-cli.1 debian/changelog)
+foreach(src man/hb362.1 man/hb362-cli.1 man/hb362-station.1 debian/changelog)
     get_filename_component(name ${src} NAME)
     execute_process(COMMAND gzip -9nc ${pkg}/${src} OUTPUT_FILE ${gz_dir}/${name}.gz
                     COMMAND_ERROR_IS_FATAL ANY)
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${pkg}/${src})
 endforeach()
-install(FILES ${gz_dir}/hb362.1.gz ${gz_dir}/hb362-cli.1.gz DESTINATION share/man/man1)
+install(FILES ${gz_dir}/hb362.1.gz ${gz_dir}/hb362-cli.1.gz ${gz_dir}/hb362-station.1.gz
+        DESTINATION share/man/man1)
 install(FILES ${gz_dir}/changelog.gz ${pkg}/debian/copyright DESTINATION share/doc/hb362)
 # The installers' guide in Chinese, with its pictures.
 install(FILES ${PROJECT_SOURCE_DIR}/README.zh-CN.md DESTINATION share/doc/hb362)
@@ -49,6 +50,10 @@ serial port by itself, reads its whole parameter set (seven interface pages of
 back, and saves or loads it as a room file (*.HB362). It shows the infrared and
 wall-panel codes the controller reports and offers an on-screen keyboard for
 the keyboard page. The window speaks Chinese.
+
+hb362-station writes one template to controller after controller on several
+serial ports at once, checks each and logs the results, for installers at a
+provisioning bench.
 
 hb362-cli runs the same scan, transfers and messages without a window, for
 scripts and technicians at a console.")

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds hb362.exe and hb362-cli.exe for 64-bit Windows on this Debian machine and
-# writes dist/hb362-windows-x64.zip with both programs at its root. They are linked
-# statically (Qt and the MinGW runtime), so the zip runs on a clean Windows.
+# Builds hb362.exe, hb362-station.exe and hb362-cli.exe for 64-bit Windows on this
+# Debian machine and writes dist/hb362-windows-x64.zip with the programs at its root.
+# They are linked statically (Qt and the MinGW runtime), so the zip runs on a clean
+# Windows.
 #
 # The first run builds a static Qt 6.4.2 for MinGW-w64 (qtbase from Debian's source
 # package, Qt Serial Port from HB362_QTSERIALPORT_SRC) into HB362_QT_MINGW; that takes
@@ -169,7 +170,7 @@ build_serialport() {
 }
 
 build_programs() {
-    say "building hb362.exe and hb362-cli.exe in $build"
+    say "building hb362.exe, hb362-station.exe and hb362-cli.exe in $build"
     # With GoogleTest's sources, so that scripts/windows-smoke.sh can build the
     # parameter tests in the same folder.
     # The static Qt remembers the MinGW toolchain file by the path of the checkout that
@@ -177,21 +178,21 @@ build_programs() {
     "$prefix/bin/qt-cmake" -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         "-DQT_CHAINLOAD_TOOLCHAIN_FILE=$toolchain" -DHB362_WERROR=ON -DHB362_PROGRAMS_ONLY=ON -DHB362_GTEST_SOURCE_DIR=/usr/src/googletest \
         >/dev/null
-    cmake --build "$build" --parallel "$jobs" --target hb362 hb362-cli
+    cmake --build "$build" --parallel "$jobs" --target hb362 hb362-station hb362-cli
 }
 
-# Both programs at the zip's root, with Qt's Chinese texts in translations/ beside them
+# The programs at the zip's root, with Qt's Chinese texts in translations/ beside them
 # (where they look for them; Debian's catalogs are the same for every platform).
 write_zip() {
     local stage=$build/zip
     rm -rf "$stage"
     mkdir -p "$stage/translations" dist
-    cp "$build/src/app/hb362.exe" "$build/src/cli/hb362-cli.exe" "$stage/"
+    cp "$build/src/app/hb362.exe" "$build/src/station_app/hb362-station.exe" "$build/src/cli/hb362-cli.exe" "$stage/"
     x86_64-w64-mingw32-strip "$stage"/*.exe
     cp /usr/share/qt6/translations/qtbase_zh_CN.qm /usr/share/qt6/translations/qtserialport_zh_CN.qm \
         "$stage/translations/"
     rm -f dist/hb362-windows-x64.zip
-    (cd "$stage" && zip -q -9 -r "$root/dist/hb362-windows-x64.zip" hb362.exe hb362-cli.exe translations)
+    (cd "$stage" && zip -q -9 -r "$root/dist/hb362-windows-x64.zip" hb362.exe hb362-station.exe hb362-cli.exe translations)
     say "wrote dist/hb362-windows-x64.zip ($(stat -c %s dist/hb362-windows-x64.zip) bytes)"
     unzip -l dist/hb362-windows-x64.zip
 }

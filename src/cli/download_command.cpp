@@ -11,6 +11,7 @@
 #include "params/parameter_set.h"
 #include "params/set_compare.h"
 #include "params/set_labels.h"
+#include "params/set_reading.h"
 #include "params/settings_file.h"
 #include "protocol/controller.h"
 
@@ -19,28 +20,19 @@ namespace hb362::cli {
 namespace {} // namespace
 
 bool allCodesSendable(const ParameterValues& values) {
-    bool sendable = true;
-    for (int k = 1; k <= kBaudSlots; ++k) {
-        if (baudTexts().contains(values.baudRates[k - 1]))
-            continue;
-        printMessage(QStringLiteral("baud rate %1: \"%2\" is none of %3")
-                         .arg(k)
-                         .arg(values.baudRates[k - 1], baudTexts().join(QStringLiteral(", "))));
-        sendable = false;
+    const QList<UnsendableCode> unsendable = unsendableCodes(values);
+    for (const UnsendableCode& u : unsendable) {
+        if (u.problem == CodeProblem::NotBaudRate)
+            printMessage(
+                QStringLiteral("baud rate %1: \"%2\" is none of %3")
+                    .arg(u.baudSlot)
+                    .arg(values.baudRates[u.baudSlot - 1], baudTexts().join(QStringLiteral(", "))));
+        else
+            printMessage(refusalText(u, values.code(u.entry, u.page)));
     }
-    for (int page = 1; page <= kPages; ++page) {
-        for (int entry = 1; entry <= kEntries; ++entry) {
-            const QString& code = values.code(entry, page);
-            const CodeProblem problem = checkCode(code);
-            if (problem == CodeProblem::None)
-                continue;
-            printMessage(refusalText({page, entry, problem}, code));
-            sendable = false;
-        }
-    }
-    if (!sendable)
+    if (!unsendable.isEmpty())
         printMessage(QStringLiteral("nothing was sent"));
-    return sendable;
+    return unsendable.isEmpty();
 }
 
 namespace {

@@ -13,91 +13,14 @@
 
 namespace hb362::cli {
 
-namespace {
-
-// A set in any form is a few ten kilobytes; a file far larger is not one.
-constexpr qint64 kMaxSetFileBytes = 16 * 1024 * 1024;
-
-// The bytes of a JSON or CSV file: a regular file only (a read from a FIFO or a
-// device may never end) and not far too large to be a set.
-std::optional<QByteArray> readDataFile(const QString& path) {
-    const PathKind kind = pathKind(path);
-    QString problem;
-    if (kind == PathKind::Missing)
-        problem = QStringLiteral("no such file");
-    else if (kind != PathKind::RegularFile)
-        problem = QStringLiteral("it is %1, not a regular file").arg(pathKindWords(kind));
-    else if (QFileInfo(path).size() > kMaxSetFileBytes)
-        problem = QStringLiteral("too large to be a parameter set");
-    if (problem.isEmpty()) {
-        if (auto bytes = readRegularFile(path, kMaxSetFileBytes))
-            return bytes;
-        problem = QStringLiteral("it cannot be read");
-    }
-    printMessage(QStringLiteral("cannot read %1: %2").arg(printable(path), problem));
-    return std::nullopt;
-}
-
-// Reads the file as the window's "读取电脑文件" does, onto the start values.
-std::optional<ParameterValues> readParameterFile(const QString& path) {
-    ParameterValues values;
-    QList<int> skipped;
-    switch (loadParameterFile(path, values, &skipped)) {
-    case LoadStatus::Ok:
-        // The window takes such a file silently; here each line that gave nothing is
-        // named, so that what goes to the controller is no surprise.
-        for (const int line : skipped)
-            printMessage(
-                QStringLiteral("warning: %1 line %2 was skipped: %3")
-                    .arg(printable(path))
-                    .arg(line)
-                    .arg(line <= 6 ? QStringLiteral("a flag line must end in 0, 1 or 2; "
-                                                    "the flag stays %1")
-                                         .arg(line == 5 ? values.serialFlag : values.keyboardFlag)
-                                   : QStringLiteral("a code line needs its 5-character "
-                                                    "label; the entry stays empty")));
-        return values;
-    case LoadStatus::FormatError:
-        printMessage(QStringLiteral("文件格式错误！ %1 does not begin with \"%2\"")
-                         .arg(path, kParameterFileHeader));
-        break;
-    case LoadStatus::ReadFailed:
-        if (const QString notRegular = notRegularFileText(path, path); !notRegular.isEmpty())
-            printMessage(QStringLiteral("读取失败 ") + notRegular);
-        else
-            printMessage(QStringLiteral("读取失败 %1 cannot be read, is too short or has a line "
-                                        "too long")
-                             .arg(path));
-        break;
-    }
-    return std::nullopt;
-}
-
-} // namespace
-
-std::optional<SetFormat> formatOfName(const QString& path) {
-    const QString suffix = QFileInfo(path).suffix();
-    if (suffix.compare(kParameterFileExtension, Qt::CaseInsensitive) == 0)
-        return SetFormat::ParameterFile;
-    if (suffix.compare(u"json", Qt::CaseInsensitive) == 0)
-        return SetFormat::Json;
-    if (suffix.compare(u"csv", Qt::CaseInsensitive) == 0)
-        return SetFormat::Csv;
-    return std::nullopt;
-}
-
 std::optional<ParameterValues> readSetFile(const QString& path) {
-    const SetFormat format = formatOfName(path).value_or(SetFormat::ParameterFile);
-    if (format == SetFormat::ParameterFile)
-        return readParameterFile(path);
-    const auto bytes = readDataFile(path);
-    if (!bytes)
-        return std::nullopt;
-    const SetRead read = format == SetFormat::Json ? setFromJson(*bytes) : setFromCsv(*bytes);
+    const SetFileRead read = readSetFromFile(path);
+    for (const QString& warning : read.warnings)
+        printMessage(warning);
     if (!read.values)
-        printMessage(QStringLiteral("%1: %2").arg(printable(path), printable(read.error)));
+        printMessage(read.error);
     else if (!read.note.isEmpty())
-        printMessage(QStringLiteral("%1: %2").arg(printable(path), read.note));
+        printMessage(read.note);
     return read.values;
 }
 

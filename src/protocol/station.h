@@ -67,6 +67,9 @@ class Station : public QObject {
 QString failureText(const StationResult& result);
 // The differences of a result, one "where: expected ... got ..." per field.
 QString differencesText(const StationResult& result);
+// The SHA-256 (hex) of a set as a parameter file, as the log names what a controller
+// holds; "" when the set has a text GBK cannot hold.
+QString setSha256(const ParameterValues& values);
 // Outside text (a version reply) with control characters shown as \xNN.
 QString escapedControls(const QString& text);
 

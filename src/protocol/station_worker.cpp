@@ -1,5 +1,7 @@
 #include "station_worker.h"
 
+#include "station.h"
+
 #include "commands.h"
 #include "controller.h"
 #include "controller_view.h"
@@ -18,6 +20,14 @@
 
 namespace hb362 {
 
+QString setSha256(const ParameterValues& values) {
+    const auto bytes = toGbk(composeParameterFile(values));
+    if (!bytes)
+        return QString();
+    return QString::fromLatin1(
+        QCryptographicHash::hash(*bytes, QCryptographicHash::Sha256).toHex());
+}
+
 namespace {
 
 // The station shows nothing itself: its faces show the states and results.
@@ -35,14 +45,6 @@ constexpr int kRetryMs = 1000;         // a missing or busy port is tried again
 constexpr int kPresenceEveryMs = 1000; // a finished controller is asked if it is there
 constexpr int kMissesForGone = 2;      // probes in a row unanswered
 constexpr int kPauseSliceMs = 50;
-
-QString setSha256(const ParameterValues& values) {
-    const auto bytes = toGbk(composeParameterFile(values));
-    if (!bytes)
-        return QString();
-    return QString::fromLatin1(
-        QCryptographicHash::hash(*bytes, QCryptographicHash::Sha256).toHex());
-}
 
 // "F5 BB " and the reply: waited for until it begins, then briefly for its rest.
 QString askVersion(SerialLink& port, ReceiveBuffers& buffers) {
