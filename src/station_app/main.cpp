@@ -1,4 +1,5 @@
 #include "app/start_options.h"
+#include "cli/stop_signals.h"
 #include "locale/toolkit_texts.h"
 #include "station_ui/station_options.h"
 #include "station_ui/station_window.h"
@@ -38,6 +39,16 @@ int main(int argc, char* argv[]) {
     options.start = start.start;
     options.logFile = start.logFile;
     hb362::station::StationWindow window(options);
+    // A logout, a kill or Ctrl-C in the terminal that started it: every port is
+    // released as on closing the window, then the program ends with 128 plus the
+    // signal's number.
+    int stopStatus = 0;
+    hb362::cli::StopSignals stop;
+    QObject::connect(&stop, &hb362::cli::StopSignals::stopRequested, &window, [&](int request) {
+        stopStatus = hb362::cli::stopExitStatus(request);
+        window.stopAndClose();
+    });
     window.show();
-    return app.exec();
+    const int status = app.exec();
+    return stopStatus != 0 ? stopStatus : status;
 }

@@ -464,6 +464,16 @@ void StationWindow::onStopped() {
         QTimer::singleShot(0, this, &QWidget::close);
 }
 
+void StationWindow::stopAndClose() {
+    closeAfterStop_ = true;
+    if (!station_) {
+        close();
+        return;
+    }
+    if (!stopping_)
+        stopWatching();
+}
+
 void StationWindow::closeEvent(QCloseEvent* event) {
     if (!station_) {
         rememberChoices();

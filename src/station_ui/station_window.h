@@ -58,6 +58,9 @@ class StationWindow : public QWidget {
     void startWatching();
     void stopWatching();
     bool running() const { return station_ != nullptr; }
+    // Ends the program's window without asking (a logout, a kill): every port is
+    // released first, as on 确定 when the window is closed by hand.
+    void stopAndClose();
     // The log file that the next start appends to (or the one in use).
     QString logPath() const;
     // The table as text, a row per line and cells split by tabs, newest first.

@@ -127,6 +127,33 @@ class SignalsTest : public QObject {
         QCOMPARE(sim.countLog(QStringLiteral("RX F5 04 ")), 2);
         QCOMPARE(sim.countLog(QStringLiteral("upload complete")), 0);
     }
+
+    // The station window killed mid-download: the transfer under way is finished, the
+    // controller released, and nothing is asked of a person who is not there.
+    void stationWindowDownload() {
+        test::TempWorkDir dir;
+        test::SimProcess sim;
+        QVERIFY(sim.start({QStringLiteral("--pace")}));
+        QVERIFY(dir.setPort(1, sim.device()));
+        ParameterValues values;
+        values.code(1, 1) = QStringLiteral("0A 0B ");
+        const QString file = dir.filePath(QStringLiteral("room.HB362"));
+        QVERIFY(WriteTextFile(file, composeParameterFile(values)));
+        QProcess station;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        // Its remembered choices go to a folder of the test's own.
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+        station.setProcessEnvironment(env);
+        station.start(QStringLiteral(HB362_STATION_PATH),
+                      {file, QStringLiteral("--start"), QStringLiteral("--log"),
+                       dir.filePath(QStringLiteral("log.csv"))});
+        const int status = shootWhen(station, sim, QStringLiteral("download announced"), SIGTERM);
+        QVERIFY2(status == 128 + SIGTERM,
+                 qPrintable(QString::number(status) + u' ' + station.readAllStandardError()));
+        QCOMPARE(sim.countLog(QStringLiteral("download complete")), 1);
+        QCOMPARE(sim.countLog(QStringLiteral("RX F5 04 ")), 2);
+    }
 };
 
 HB362_QTEST(SignalsTest)
