@@ -8,6 +8,8 @@
 #include "params/parameter_file.h"
 
 #include <QFile>
+#include <filesystem>
+#include <system_error>
 
 namespace hb362::cli {
 
@@ -76,6 +78,17 @@ int runConvert(const Options& options) {
     const auto to = formatOfName(options.second);
     if (const QString problem = outputProblem(options.second); !problem.isEmpty()) {
         printMessage(QStringLiteral("cannot write %1: %2").arg(printable(options.second), problem));
+        return kExitBadUsage;
+    }
+    // OUT may be IN under another name (a symbolic or hard link): writing it would
+    // destroy what is being converted.
+    std::error_code sameError;
+    if (std::filesystem::equivalent(std::filesystem::path(options.file.toStdU16String()),
+                                    std::filesystem::path(options.second.toStdU16String()),
+                                    sameError)) {
+        printMessage(QStringLiteral("cannot write %1: it is the file %2 itself; nothing was "
+                                    "written")
+                         .arg(printable(options.second), printable(options.file)));
         return kExitBadUsage;
     }
     auto values = readSetFile(options.file);

@@ -184,6 +184,9 @@ class Parser {
             return true;
         }
         for (;;) {
+            if (v.items.size() >= kMaxJsonItems)
+                return fail(QStringLiteral("an array of more than %1 values is no part of a set")
+                                .arg(kMaxJsonItems));
             JsonValue item;
             path_.append({QString(), v.items.size()});
             const bool read = parseValue(item, depth + 1);

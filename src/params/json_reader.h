@@ -36,7 +36,10 @@ struct JsonError {
 // Reads a whole UTF-8 JSON text strictly: one value, nothing after it but white
 // space, no duplicate member names, valid UTF-8, at most `maxDepth` levels. With
 // knownMembers, a member of any other name is refused as soon as its name is read.
+// An array of more than kMaxJsonItems values is refused at the first one too many,
+// so that memory stays within a small multiple of the text.
 // Either the value or the place and reason it was refused.
+constexpr qsizetype kMaxJsonItems = 10000;
 struct JsonRead {
     std::optional<JsonValue> value;
     JsonError error;

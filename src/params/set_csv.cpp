@@ -52,6 +52,9 @@ struct Row {
 // RFC 4180 records: cells split at commas, quoted cells may hold commas, quotes
 // ("") and line breaks. Rows end with CR LF, LF or a lone CR (what some spreadsheet
 // programs on the Mac write).
+// A set's table has 391 rows; a spreadsheet may add some empty ones, never thousands.
+constexpr int kMaxCsvRows = 10000;
+
 std::optional<QList<Row>> splitRows(const QString& text, QString& error) {
     QList<Row> rows;
     Row row{1, {}};
@@ -101,6 +104,12 @@ std::optional<QList<Row>> splitRows(const QString& text, QString& error) {
         } else if (c == u'\n' || c == u'\r') {
             endCell();
             rows << row;
+            if (rows.size() > kMaxCsvRows) {
+                error = QStringLiteral("line %1: more than %2 rows, far more than a set has")
+                            .arg(line)
+                            .arg(kMaxCsvRows);
+                return std::nullopt;
+            }
             i += c == u'\r' && i + 1 < n && text[i + 1] == u'\n' ? 2 : 1;
             row = Row{++line, {}};
         } else if (c == u'"') {

@@ -1,5 +1,7 @@
 #include "settings_file.h"
 
+#include <QFileInfo>
+
 #include "code_text.h"
 #include "file_access.h"
 #include "gbk_text.h"
@@ -21,8 +23,9 @@ bool isUtf16(const QByteArray& bytes) {
 
 SettingsMap readSettings(const QString& path) {
     SettingsMap settings;
-    // Anything but a regular file counts as no file: a FIFO would never let go.
-    std::optional<QByteArray> content = readRegularFile(path, -1);
+    // Anything but a regular file counts as no file: a FIFO would never let go. Nor
+    // does a file far larger than any this program writes: it is not read whole.
+    std::optional<QByteArray> content = readRegularFile(path, kMaxSettingsFileBytes);
     if (!content)
         return settings;
     QByteArray& bytes = *content;
@@ -68,7 +71,15 @@ bool WriteSetting(const QString& path, const QString& key, const QString& value,
                 *error = notRegularFileText(path, path);
             return false;
         }
-        std::optional<QByteArray> content = readRegularFile(path, -1);
+        if (QFileInfo(path).size() > kMaxSettingsFileBytes) {
+            if (error)
+                *error = QStringLiteral("%1 is larger than %2 bytes: not a settings file this "
+                                        "program keeps; left as it is")
+                             .arg(path)
+                             .arg(kMaxSettingsFileBytes);
+            return false;
+        }
+        std::optional<QByteArray> content = readRegularFile(path, kMaxSettingsFileBytes);
         if (!content) {
             if (error)
                 *error = QStringLiteral("%1 cannot be read").arg(path);

@@ -8,8 +8,13 @@ namespace hb362 {
 // The settings file of the working directory: entry names and feature switches.
 inline const QString kSettingsFile = QStringLiteral("name.n");
 
+// A settings file holds 55 names, three switches and a port table: a few kilobytes. One
+// far larger is not read whole, and counts as absent.
+constexpr qint64 kMaxSettingsFileBytes = 1024 * 1024;
+
 // Every key of the settings file with its value: the text after "key=" on the last
-// line that starts so (keys hold no "="). Empty when the file is absent; anything but a
+// line that starts so (keys hold no "="). Empty when the file is absent or larger than
+// kMaxSettingsFileBytes; anything but a
 // regular file (a FIFO, a device, a folder) counts as absent, and a UTF-8 byte-order
 // mark in front of the first line is skipped. Code that looks up many keys (the
 // window's start, a scan of the port table) reads the file once through this.

@@ -2,6 +2,7 @@
 // lenient reader would take for something they are not, and output names that only
 // look writable.
 #include "cli_run.h"
+#include "files.h"
 #include "params/gbk_text.h"
 #include "params/json_reader.h"
 #include "params/parameter_file.h"
@@ -139,6 +140,72 @@ class HostileTextsTest : public QObject {
 
     // convert never writes what the program cannot read back: a code of 9 MB fits a
     // JSON file but not a parameter file.
+    void convertNeverWritesOverItsInput() {
+        test::TempWorkDir dir;
+        ParameterValues values;
+        values.code(1, 1) = QStringLiteral("0A 0B ");
+        QVERIFY(WriteTextFile(dir.filePath(QStringLiteral("orig.HB362")),
+                              composeParameterFile(values)));
+        const QByteArray before = test::readBytes(dir.filePath(QStringLiteral("orig.HB362")));
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("orig.HB362")),
+                            dir.filePath(QStringLiteral("view.json"))));
+        for (const QString& out : {QStringLiteral("view.json"), QStringLiteral("./orig.HB362")}) {
+            const test::CliRun run =
+                test::runCli({QStringLiteral("convert"), QStringLiteral("orig.HB362"), out});
+            QCOMPARE(run.status, 2);
+            QVERIFY2(run.err.contains(QStringLiteral("it is the file orig.HB362 itself")),
+                     qPrintable(run.err));
+            QCOMPARE(test::readBytes(dir.filePath(QStringLiteral("orig.HB362"))), before);
+        }
+    }
+
+    // Files made of nothing but line ends or zeros are refused within a small multiple
+    // of their size: under a limit of 600 MB of address space, where reading them
+    // whole into rows or values took gigabytes.
+    void hugeFilesAreRefusedWithinBoundedMemory() {
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("AddressSanitizer reserves more address space than the limit allows");
+#endif
+        test::TempWorkDir dir;
+        const qsizetype size = 16 * 1024 * 1024;
+        QVERIFY(dir.writeFile(QStringLiteral("lines.csv"), QByteArray(size, '\n')));
+        QByteArray zeros = "[" + QByteArray("0,").repeated(size / 2 - 1);
+        zeros.chop(1);
+        QVERIFY(dir.writeFile(QStringLiteral("zeros.json"), zeros + "]"));
+        // A name.n of two gigabytes, made sparse: counted as no settings file.
+        {
+            QFile big(dir.filePath(QStringLiteral("name.n")));
+            QVERIFY(big.open(QIODevice::WriteOnly));
+            QVERIFY(big.resize(qint64(2) * 1024 * 1024 * 1024));
+        }
+        ParameterValues values;
+        QVERIFY(
+            WriteTextFile(dir.filePath(QStringLiteral("ok.HB362")), composeParameterFile(values)));
+        struct Case {
+            QString file;
+            int status;
+            QString said;
+        };
+        const Case cases[] = {
+            {QStringLiteral("lines.csv"), 2, QStringLiteral("more than 10000 rows")},
+            {QStringLiteral("zeros.json"), 2, QStringLiteral("more than 10000 values")},
+            {QStringLiteral("ok.HB362"), 0, QString()},
+        };
+        for (const Case& c : cases) {
+            const test::CliRun run = test::runProgram(
+                QStringLiteral("/bin/sh"),
+                {QStringLiteral("-c"), QStringLiteral("ulimit -v 600000; exec \"$0\" show \"$1\""),
+                 test::cliPath(), c.file});
+            QVERIFY2(run.status == c.status, qPrintable(c.file + u' ' + run.err.left(400)));
+            QVERIFY2(run.err.contains(c.said), qPrintable(run.err.left(400)));
+        }
+        QString why;
+        QVERIFY(!WriteSetting(dir.filePath(QStringLiteral("name.n")), QStringLiteral("name01"),
+                              QStringLiteral("x"), &why));
+        QVERIFY2(why.contains(QStringLiteral("not a settings file this program keeps")),
+                 qPrintable(why));
+    }
+
     void convertWritesNothingItCannotReadBack() {
         test::TempWorkDir dir;
         ParameterValues values;
