@@ -8,9 +8,10 @@ namespace hb362 {
 // The settings file of the working directory: entry names and feature switches.
 inline const QString kSettingsFile = QStringLiteral("name.n");
 
-// A settings file holds 55 names, three switches and a port table: a few kilobytes. One
-// far larger is not read whole, and counts as absent.
-constexpr qint64 kMaxSettingsFileBytes = 1024 * 1024;
+// A settings file holds 55 names, three switches and a port table: a few kilobytes,
+// a few megabytes with notes of a person's own. One far larger is not read whole, and
+// counts as absent.
+constexpr qint64 kMaxSettingsFileBytes = 16 * 1024 * 1024;
 
 // Every key of the settings file with its value: the text after "key=" on the last
 // line that starts so (keys hold no "="). Empty when the file is absent or larger than
