@@ -66,10 +66,12 @@ Station::Station(const ParameterValues& templateSet, const QString& templateName
 }
 
 Station::~Station() {
-    for (StationWorker* worker : workers_)
+    for (auto& worker : workers_)
         worker->requestStop();
     for (auto& thread : threads_)
         thread->wait();
+    // Their threads have ended: nothing runs in them any more.
+    workers_.clear();
 }
 
 bool Station::openLog(const QString& path, QString* why) {
@@ -79,7 +81,8 @@ bool Station::openLog(const QString& path, QString* why) {
 void Station::start(const QList<Port>& ports) {
     for (const Port& port : ports) {
         auto thread = std::make_unique<QThread>();
-        auto* worker = new StationWorker(port.number, port.device, template_, names_);
+        auto owned = std::make_unique<StationWorker>(port.number, port.device, template_, names_);
+        StationWorker* worker = owned.get();
         worker->moveToThread(thread.get());
         // Queued: run() then turns inside the thread's own event loop.
         connect(thread.get(), &QThread::started, worker, &StationWorker::run, Qt::QueuedConnection);
@@ -88,8 +91,7 @@ void Station::start(const QList<Port>& ports) {
         connect(worker, &StationWorker::ended, this, &Station::onEnded);
         // The worker's life ends with its run(): its thread ends with it.
         connect(worker, &StationWorker::ended, thread.get(), &QThread::quit, Qt::DirectConnection);
-        connect(thread.get(), &QThread::finished, worker, &QObject::deleteLater);
-        workers_.push_back(worker);
+        workers_.push_back(std::move(owned));
         threads_.push_back(std::move(thread));
         ++running_;
     }
@@ -98,7 +100,8 @@ void Station::start(const QList<Port>& ports) {
 }
 
 void Station::stop() {
-    for (StationWorker* worker : workers_)
+    // Workers stay until every thread has ended, so asking twice is harmless.
+    for (auto& worker : workers_)
         worker->requestStop();
     if (running_ == 0)
         emit stopped();
@@ -109,8 +112,8 @@ void Station::onEnded() {
         return;
     for (auto& thread : threads_)
         thread->wait();
-    threads_.clear();
     workers_.clear();
+    threads_.clear();
     emit stopped();
 }
 

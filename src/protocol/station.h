@@ -59,7 +59,7 @@ class Station : public QObject {
     EntryNames names_;
     StationLog log_;
     std::vector<std::unique_ptr<QThread>> threads_;
-    std::vector<StationWorker*> workers_; // each owned by its thread once started
+    std::vector<std::unique_ptr<StationWorker>> workers_; // each runs in threads_[i]
     int running_ = 0;
 };
 
