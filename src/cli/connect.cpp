@@ -38,6 +38,15 @@ int connectController(Controller& controller, const Options& options, bool reque
     // A version reply, asked for or not, is shown at most: the command line reads the
     // controller's set only when told to.
     controller.setUploadOnVersionReply(false);
+    if (!options.device.isEmpty()) {
+        controller.connectToDevice(options.device, requestVersion);
+        SerialLink& link = controller.mainPort();
+        if (!link.isOpen()) {
+            printMessage(printable(link.lastOpenError()));
+            return kExitNoController;
+        }
+        return kExitDone;
+    }
     if (!port) {
         const auto found =
             scanForController(controller.buffers(), std::nullopt, options.sequential);

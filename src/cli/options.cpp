@@ -67,6 +67,8 @@ QString parseError(const QCommandLineParser& parser, const QStringList& argument
         return QStringLiteral("--port needs a port number");
     if (last == u"--count")
         return QStringLiteral("--count needs a number");
+    if (last == u"--device")
+        return QStringLiteral("--device needs a device, such as /dev/ttyUSB0 or COM23");
     if (last == u"--log")
         return QStringLiteral("--log needs a file name");
     if (last == u"-o" || last == u"--output")
@@ -96,8 +98,9 @@ ParsedOptions parseOptions(const QStringList& arguments) {
     const QCommandLineOption count(QStringLiteral("count"), QString(), QStringLiteral("N"));
     const QCommandLineOption log(QStringLiteral("log"), QString(), QStringLiteral("FILE"));
     const QCommandLineOption lossy(QStringLiteral("lossy"), QString());
+    const QCommandLineOption device(QStringLiteral("device"), QString(), QStringLiteral("PATH"));
     parser.addOptions(
-        {help, port, output, verify, format, sequential, version, count, log, lossy});
+        {help, port, output, verify, format, sequential, version, count, log, lossy, device});
     // The parser expects the program's name first.
     if (!parser.parse(QStringList(QStringLiteral("hb362-cli")) + arguments))
         return fail(parseError(parser, arguments));
@@ -114,6 +117,11 @@ ParsedOptions parseOptions(const QStringList& arguments) {
                             .arg(text));
         if (!o.ports.contains(*o.port))
             o.ports << *o.port;
+    }
+    if (parser.isSet(device)) {
+        o.device = parser.value(device);
+        if (o.device.isEmpty())
+            return fail(QStringLiteral("--device needs a device, such as /dev/ttyUSB0 or COM23"));
     }
     if (parser.isSet(count)) {
         bool ok = false;
@@ -156,6 +164,13 @@ ParsedOptions parseOptions(const QStringList& arguments) {
         return fail(QStringLiteral("unknown command \"%1\"").arg(word));
     o.command = *command;
 
+    if (!o.device.isEmpty()) {
+        if (o.port)
+            return fail(QStringLiteral("--device and --port both name the port; give one"));
+        if (o.command == Command::Detect || o.command == Command::Provision)
+            return fail(QStringLiteral("--device names the port itself: it belongs to upload, "
+                                       "download, monitor and diff"));
+    }
     if (parser.values(port).size() > 1 && o.command != Command::Provision)
         return fail(QStringLiteral("--port is given once, except to provision"));
     if ((parser.isSet(count) || parser.isSet(log)) && o.command != Command::Provision)
@@ -174,9 +189,11 @@ ParsedOptions parseOptions(const QStringList& arguments) {
     if (parser.isSet(format) && o.command != Command::Show)
         return fail(QStringLiteral("--format belongs to show"));
     const bool talksToController = o.command != Command::Show && o.command != Command::Convert;
-    if (!talksToController && (o.port || o.sequential))
+    if (!talksToController && (o.port || o.sequential || !o.device.isEmpty()))
         return fail(QStringLiteral("%1 belongs to the commands that talk to the controller")
-                        .arg(o.port ? QStringLiteral("--port") : QStringLiteral("--sequential")));
+                        .arg(o.port               ? QStringLiteral("--port")
+                             : o.device.isEmpty() ? QStringLiteral("--sequential")
+                                                  : QStringLiteral("--device")));
 
     switch (o.command) {
     case Command::Upload:
@@ -304,6 +321,8 @@ Options:
   --port N               Use port N (1 to 255, or COMn) without scanning; the main port is then
                          opened at 19200 baud, 8 data bits, no parity, 2 stop bits.
                          provision takes it more than once: the ports to watch.
+  --device PATH          Use this device without scanning (upload, download, monitor,
+                         diff): /dev/ttyUSB0 on Linux, COM23 or \\.\COM23 on Windows.
   --count N              provision: end after N controllers.
   --log FILE             provision: the CSV log the results are appended to.
   -o, --output FILE      The parameter file upload writes.

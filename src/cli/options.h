@@ -12,6 +12,7 @@ enum class Command { None, Detect, Upload, Download, Monitor, Show, Diff, Conver
 struct Options {
     Command command = Command::None;
     std::optional<int> port; // --port N: skip the scan
+    QString device;          // --device PATH: skip the scan, this device
     QList<int> ports;        // provision: every --port N, in order
     int count = 0;           // provision --count N: end after N controllers (0: never)
     QString log;             // provision --log FILE.csv

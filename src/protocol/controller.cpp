@@ -90,6 +90,16 @@ void Controller::connectToPort(int portNumber, bool requestVersion) {
         mainPort_.SendHex(commands::kVersionRequest);
 }
 
+void Controller::connectToDevice(const QString& device, bool requestVersion) {
+    mainPort_.close();
+    mainPort_.setDevicePath(device);
+    mainPort_.OpenPort(0, commands::kMainLine);
+    emit captionChanged(texts::kConnected);
+    DelayMs(commands::kVersionRequestDelayMs);
+    if (requestVersion)
+        mainPort_.SendHex(commands::kVersionRequest);
+}
+
 void Controller::sendRelease() {
     closing_ = true;
     receiveIdleTimer_.stop();

@@ -53,6 +53,8 @@ class Controller : public QObject {
     // Opens the main port on a known port number without a scan. The command-line
     // transfers leave out the version request, whose reply would start an upload.
     void connectToPort(int portNumber, bool requestVersion = true);
+    // The same on a device named directly instead of a port number.
+    void connectToDevice(const QString& device, bool requestVersion = true);
 
     TransferOutcome ReadAllFromController();
     bool fun上传块(int page);

@@ -79,7 +79,8 @@ bool SerialLink::open() {
         return false;
     };
 
-    const QString device = portDevice(portNumber_, portTable_);
+    const QString device =
+        devicePath_.isEmpty() ? portDevice(portNumber_, portTable_) : devicePath_;
     if (device.isEmpty())
         return fail(OpenFailure::NoDevice,
                     QStringLiteral("no device for port %1").arg(portNumber_));

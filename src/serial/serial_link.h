@@ -35,6 +35,9 @@ class SerialLink : public QObject {
     // Where port numbers lead: the settings file's keys and values (see portDevice),
     // read once by whoever opens ports. Until then, the system's list.
     void setPortTable(const QHash<QString, QString>& settings) { portTable_ = settings; }
+    // A device named directly ("/dev/ttyUSB5", "COM23", "\\.\COM23"), used instead of
+    // the port number from the next open() on; "" goes back to the number.
+    void setDevicePath(const QString& device) { devicePath_ = device; }
 
     // Runs the link over device (not owned) instead of its serial port, from the next
     // open() on: tests put a scripted controller here. Port numbers and line settings
@@ -85,6 +88,7 @@ class SerialLink : public QObject {
     QPointer<QIODevice> device_; // null again once the device is gone
     int portNumber_ = 0;
     QHash<QString, QString> portTable_;
+    QString devicePath_;
     LineSettings settings_ = kScanLine;
     OpenFailure lastOpenFailure_ = OpenFailure::None;
     QString lastOpenError_;

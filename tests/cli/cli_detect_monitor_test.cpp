@@ -103,6 +103,33 @@ TEST(CliDetect, PortsPast20AreTriedOnlyWhenTheFirstTwentyStaySilent) {
     }
 }
 
+TEST(CliDevice, ADeviceNamedDirectlyNeedsNoPortNumber) {
+    TempWorkDir dir; // an empty name.n: no port number leads anywhere
+    SimProcess sim;
+    ASSERT_TRUE(sim.start());
+
+    const CliRun run = runCli({QStringLiteral("upload"), QStringLiteral("--device"), sim.device(),
+                               QStringLiteral("-o"), QStringLiteral("out.HB362")});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(sim.countLog(QStringLiteral("RX F5 09 ")), 1);
+    EXPECT_EQ(sim.countLog(QStringLiteral("RX F5 F8")), 0) << "no scan";
+    EXPECT_EQ(sim.countLog(QStringLiteral("RX F5 04 ")), 2);
+
+    const CliRun missing = runCli({QStringLiteral("monitor"), QStringLiteral("--device"),
+                                   QStringLiteral("/dev/hb362-no-such-device")});
+    EXPECT_EQ(missing.status, 3);
+    EXPECT_TRUE(missing.err.contains(QStringLiteral("/dev/hb362-no-such-device: no such device")))
+        << missing.err.toStdString();
+    for (const QStringList& bad :
+         {QStringList{QStringLiteral("detect"), QStringLiteral("--device"), sim.device()},
+          QStringList{QStringLiteral("upload"), QStringLiteral("--device"), sim.device(),
+                      QStringLiteral("--port"), QStringLiteral("1"), QStringLiteral("-o"),
+                      QStringLiteral("x.HB362")},
+          QStringList{QStringLiteral("show"), QStringLiteral("x.HB362"), QStringLiteral("--device"),
+                      sim.device()}})
+        EXPECT_EQ(runCli(bad).status, 2) << bad.join(u' ').toStdString();
+}
+
 namespace {
 
 // Runs events until the monitor has printed a line matching pattern; returns it.
