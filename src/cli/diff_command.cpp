@@ -3,6 +3,8 @@
 #include "exit_codes.h"
 #include "set_files.h"
 
+#include "params/blocks.h"
+#include "params/set_compare.h"
 #include "params/set_labels.h"
 #include "params/settings_file.h"
 
@@ -18,17 +20,28 @@ QString change(const QString& a, const QString& b) {
     return quotedText(a) + QStringLiteral(" -> ") + quotedText(b);
 }
 
-// One line per field that differs, system fields first, then page by page.
+// One line per field that differs, system fields first, then page by page. With
+// kept, fields count as equal when a controller keeps them alike ("0a0b" and "0A 0B ",
+// "1" and "01 "): one side is a controller, which holds the kept form only.
 QStringList differingFields(const ParameterValues& a, const ParameterValues& b,
-                            const EntryNames& names) {
+                            const EntryNames& names, bool kept) {
+    // What a controller would hold of each side; a code it cannot hold is compared as
+    // written.
+    auto keptForm = [kept](const ParameterValues& v) {
+        if (!kept || findUnsendableBaud(v) || findUnsendableCode(v))
+            return v;
+        return storedForm(v);
+    };
+    const ParameterValues ka = keptForm(a);
+    const ParameterValues kb = keptForm(b);
     QStringList lines;
     for (int slot = 1; slot <= kBaudSlots; ++slot) {
-        if (a.baudRates[slot - 1] != b.baudRates[slot - 1])
+        if (ka.baudRates[slot - 1] != kb.baudRates[slot - 1])
             lines << baudCaption(slot) + QStringLiteral(": ") +
                          change(a.baudRates[slot - 1], b.baudRates[slot - 1]);
     }
     for (int flag = 1; flag <= kFlagCount; ++flag) {
-        if (flagValue(a, flag) != flagValue(b, flag))
+        if (flagValue(ka, flag) != flagValue(kb, flag))
             lines << QStringLiteral("%1: %2 -> %3")
                          .arg(flagCaption(flag))
                          .arg(flagValue(a, flag))
@@ -38,7 +51,7 @@ QStringList differingFields(const ParameterValues& a, const ParameterValues& b,
         for (int entry = 1; entry <= kEntries; ++entry) {
             const QString& x = a.code(entry, page);
             const QString& y = b.code(entry, page);
-            if (x != y)
+            if (ka.code(entry, page) != kb.code(entry, page))
                 lines << QStringLiteral("%1 %2: %3")
                              .arg(entryName(page, entry), printable(names[entry - 1]),
                                   change(x, y));
@@ -65,7 +78,8 @@ int runDiff(const Options& options) {
         (aIsController ? a : b) = uploaded;
     }
 
-    const QStringList lines = differingFields(*a, *b, entryCaptions(kSettingsFile));
+    const QStringList lines =
+        differingFields(*a, *b, entryCaptions(kSettingsFile), aIsController || bIsController);
     for (const QString& line : lines)
         printResult(line);
     if (lines.isEmpty()) {

@@ -1,9 +1,9 @@
 // show, diff and convert: real files in a temporary folder, and the controller
 // through hb362-sim.
-#include "params/set_compare.h"
 #include "cli_test_support.h"
 #include "files.h"
 #include "params/parameter_file.h"
+#include "params/set_compare.h"
 #include "sim_process.h"
 #include "temp_work_dir.h"
 
@@ -169,6 +169,31 @@ TEST(CliSetFiles, DiffAgainstTheControllerAfterADownload) {
     EXPECT_EQ(same.out, u"");
     EXPECT_TRUE(same.err.contains(u"检测串口2  波特率=2400------已连接")) << "found by the scan";
     EXPECT_TRUE(same.err.contains(u"the two sets are equal"));
+    // Against a controller, codes count as it keeps them: a file that spells them
+    // otherwise holds the same set.
+    ParameterValues spelled = values;
+    spelled.code(1, 1) = QStringLiteral("0a0b");
+    spelled.code(3, 4) = QStringLiteral("1");
+    ParameterValues keptAlike = values;
+    keptAlike.code(1, 1) = QStringLiteral("0A 0B ");
+    keptAlike.code(3, 4) = QStringLiteral("01 ");
+    ASSERT_EQ(runCli({QStringLiteral("download"), writeSetFile(dir, "kept.HB362", keptAlike),
+                      QStringLiteral("--port"), QStringLiteral("2")})
+                  .status,
+              0);
+    const CliRun alike =
+        runCli({QStringLiteral("diff"), writeSetFile(dir, "spelled.HB362", spelled),
+                QStringLiteral("controller"), QStringLiteral("--port"), QStringLiteral("2")});
+    EXPECT_EQ(alike.status, 0) << alike.out.toStdString();
+    // Two files are texts: there the spelling counts.
+    EXPECT_EQ(runCli({QStringLiteral("diff"), QStringLiteral("spelled.HB362"),
+                      QStringLiteral("kept.HB362")})
+                  .status,
+              1);
+    ASSERT_EQ(
+        runCli({QStringLiteral("download"), file, QStringLiteral("--port"), QStringLiteral("2")})
+            .status,
+        0);
 
     ParameterValues changed = values;
     changed.baudRates[1] = QStringLiteral("38400");
@@ -185,13 +210,13 @@ TEST(CliSetFiles, DiffAgainstTheControllerAfterADownload) {
                              "page 3 (中控串口到VOD) entry 12 预留 12: \"%2\" -> \"01 02 04 \"\n")
                   .arg(values.baudRates[1], values.code(12, 3)));
     EXPECT_TRUE(differ.err.contains(u"3 fields differ"));
-    EXPECT_EQ(sim.countLog(QStringLiteral("RX F5 09 ")), 2);
-    EXPECT_EQ(sim.countLog(QStringLiteral("RX F5 08 ")), 1) << "diff never writes";
+    EXPECT_EQ(sim.countLog(QStringLiteral("RX F5 09 ")), 3);
+    EXPECT_EQ(sim.countLog(QStringLiteral("RX F5 08 ")), 3) << "diff never writes";
 
     // A bad file is refused before the controller is asked anything.
     const CliRun bad =
         runCli({QStringLiteral("diff"), QStringLiteral("controller"), QStringLiteral("none.json"),
                 QStringLiteral("--port"), QStringLiteral("2")});
     EXPECT_EQ(bad.status, 2);
-    EXPECT_EQ(sim.countLog(QStringLiteral("RX F5 09 ")), 2);
+    EXPECT_EQ(sim.countLog(QStringLiteral("RX F5 09 ")), 3);
 }
