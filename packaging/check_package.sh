@@ -23,6 +23,7 @@ for f in usr/bin/hb362 usr/bin/hb362-cli usr/bin/hb362-station usr/lib/hb362/hb3
          usr/share/man/man1/hb362-station.1.gz usr/share/applications/hb362-station.desktop \
          usr/share/doc/hb362/copyright usr/share/doc/hb362/changelog.gz \
          usr/share/doc/hb362/README.zh-CN.md usr/share/doc/hb362/docs/main-window.png \
+         usr/share/doc/hb362/docs/station-running.png \
          usr/share/applications/hb362.desktop usr/share/mime/packages/hb362.xml \
          usr/share/icons/hicolor/scalable/apps/hb362.svg \
          usr/share/icons/hicolor/48x48/apps/hb362.png \

@@ -30,6 +30,9 @@ install(FILES ${gz_dir}/changelog.gz ${pkg}/debian/copyright DESTINATION share/d
 # The installers' guide in Chinese, with its pictures.
 install(FILES ${PROJECT_SOURCE_DIR}/README.zh-CN.md DESTINATION share/doc/hb362)
 install(FILES ${PROJECT_SOURCE_DIR}/docs/main-window.png ${PROJECT_SOURCE_DIR}/docs/key-picker.png
+              ${PROJECT_SOURCE_DIR}/docs/main-window-150.png
+              ${PROJECT_SOURCE_DIR}/docs/station-running.png
+              ${PROJECT_SOURCE_DIR}/docs/station-done.png
         DESTINATION share/doc/hb362/docs)
 
 # Packaging follows a full build (scripts/test.sh); it does not rebuild everything,
