@@ -23,23 +23,6 @@ bool startsLikeFormula(const QString& text) {
            c == kGuard;
 }
 
-// A name for people, with what a terminal or a spreadsheet would obey written as an
-// escape (\x1B, \u{202E}), as the JSON form writes it as \u001b. Names are not read
-// back, so nothing needs to undo this.
-QString visibleName(const QString& name) {
-    QString out;
-    for (const QChar c : name) {
-        const char16_t u = c.unicode();
-        if (!isControlOrLayoutChar(u))
-            out += c;
-        else if (u < 0x100)
-            out += QStringLiteral("\\x") + QString::number(u, 16).toUpper().rightJustified(2, u'0');
-        else
-            out += QStringLiteral("\\u{") + QString::number(u, 16).toUpper() + u'}';
-    }
-    return out;
-}
-
 QString unguarded(const QString& cell) {
     return cell.startsWith(kGuard) ? cell.mid(1) : cell;
 }
@@ -186,7 +169,7 @@ QByteArray setToCsv(const ParameterValues& values, const EntryNames& names) {
             rows << QStringLiteral("%1,%2,%3,%4")
                         .arg(page)
                         .arg(entry)
-                        .arg(csvCell(visibleName(names[entry - 1])),
+                        .arg(csvCell(escapedControls(names[entry - 1])),
                              csvCell(values.code(entry, page)));
     }
     return kUtf8Mark + (rows.join(QStringLiteral("\r\n")) + kCrLf).toUtf8();

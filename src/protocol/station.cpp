@@ -1,6 +1,7 @@
 #include "station.h"
 
 #include "params/parameter_file.h"
+#include "params/text_controls.h"
 #include "station_worker.h"
 
 #include <QThread>
@@ -16,18 +17,6 @@ QString blockLabel(int page) {
 }
 
 } // namespace
-
-QString escapedControls(const QString& text) {
-    QString shown;
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u < 0x20 || (u >= 0x7F && u <= 0x9F))
-            shown += QStringLiteral("\\x%1").arg(int(u), 2, 16, QLatin1Char('0')).toUpper();
-        else
-            shown += c;
-    }
-    return shown;
-}
 
 QString failureText(const StationResult& result) {
     using Failure = StationResult::Failure;

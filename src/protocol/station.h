@@ -3,6 +3,7 @@
 #include "params/parameter_values.h"
 #include "params/set_labels.h"
 #include "params/station_log.h"
+#include "params/text_controls.h"
 #include "station_types.h"
 
 #include <QList>
@@ -70,7 +71,5 @@ QString differencesText(const StationResult& result);
 // The SHA-256 (hex) of a set as a parameter file, as the log names what a controller
 // holds; "" when the set has a text GBK cannot hold.
 QString setSha256(const ParameterValues& values);
-// Outside text (a version reply) with control characters shown as \xNN.
-QString escapedControls(const QString& text);
 
 } // namespace hb362
