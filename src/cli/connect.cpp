@@ -6,6 +6,8 @@
 #include "protocol/detector.h"
 #include "serial/port_table.h"
 
+#include <QCoreApplication>
+
 namespace hb362::cli {
 
 std::optional<FoundController> scanForController(ReceiveBuffers& buffers, std::optional<int> only,
@@ -23,10 +25,13 @@ std::optional<FoundController> scanForController(ReceiveBuffers& buffers, std::o
         answeredNothing = verdict.ConnectStatus == u"false";
     }
     if (!found) {
-        printMessage(only ? QStringLiteral("no controller answered on port %1").arg(*only)
-                          : QStringLiteral("no controller answered on ports %1 to %2")
-                                .arg(kFirstPortNumber)
-                                .arg(kLastPortNumber));
+        printMessage(
+            only ? QCoreApplication::translate("hb362-cli", "no controller answered on port %1")
+                       .arg(*only)
+                 : QCoreApplication::translate("hb362-cli",
+                                               "no controller answered on ports %1 to %2")
+                       .arg(kFirstPortNumber)
+                       .arg(kLastPortNumber));
         if (answeredNothing)
             printMessage(connectAdviceForConsole(detector.seen()));
     }
@@ -52,8 +57,9 @@ int connectController(Controller& controller, const Options& options, bool reque
             scanForController(controller.buffers(), std::nullopt, options.sequential);
         if (!found)
             return kExitNoController;
-        printMessage(QStringLiteral("controller on %1, answering at %2 baud")
-                         .arg(portLabel(found->port), found->baud));
+        printMessage(
+            QCoreApplication::translate("hb362-cli", "controller on %1, answering at %2 baud")
+                .arg(portLabel(found->port), found->baud));
         port = found->port;
     }
     controller.connectToPort(*port, requestVersion);

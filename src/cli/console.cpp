@@ -9,6 +9,7 @@
 #include "protocol/detector.h"
 #include "serial/port_table.h"
 
+#include <QCoreApplication>
 #include <QTime>
 #include <cstdio>
 #include <functional>
@@ -101,8 +102,8 @@ QString quotedText(const QString& text) {
 QString portLabel(int portNumber) {
     const QString device = portDevice(portNumber, readSettings(kSettingsFile));
     if (device.isEmpty())
-        return QStringLiteral("port %1").arg(portNumber);
-    return QStringLiteral("port %1 (%2)").arg(portNumber).arg(device);
+        return QCoreApplication::translate("hb362-cli", "port %1").arg(portNumber);
+    return QCoreApplication::translate("hb362-cli", "port %1 (%2)").arg(portNumber).arg(device);
 }
 
 QString openFailureText(int portNumber, OpenFailure why, const QString& error) {
@@ -110,19 +111,23 @@ QString openFailureText(int portNumber, OpenFailure why, const QString& error) {
     switch (why) {
     case OpenFailure::NoDevice:
     case OpenFailure::NotFound:
-        return port + QStringLiteral(": does not exist");
+        return QCoreApplication::translate("hb362-cli", "%1: does not exist").arg(port);
     case OpenFailure::Busy:
-        return port + QStringLiteral(": busy, another program has it open");
+        return QCoreApplication::translate("hb362-cli", "%1: busy, another program has it open")
+            .arg(port);
     case OpenFailure::NoPermission:
-        return port + QStringLiteral(": no permission to open it; on Linux add your user to "
-                                     "the serial group (sudo usermod -aG dialout \"$USER\") "
-                                     "and log in again");
+        return QCoreApplication::translate(
+                   "hb362-cli", "%1: no permission to open it; on Linux add your user to "
+                                "the serial group (sudo usermod -aG dialout \"$USER\") "
+                                "and log in again")
+            .arg(port);
     case OpenFailure::None:
     case OpenFailure::Other:
         break;
     }
-    return port + QStringLiteral(": cannot be opened") +
-           (error.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(error));
+    if (error.isEmpty())
+        return QCoreApplication::translate("hb362-cli", "%1: cannot be opened").arg(port);
+    return QCoreApplication::translate("hb362-cli", "%1: cannot be opened (%2)").arg(port, error);
 }
 
 ProgressLine::ProgressLine(Controller& controller, const QString& what)
@@ -138,8 +143,11 @@ ProgressLine::~ProgressLine() {
 }
 
 void ProgressLine::show(int done, int total) {
-    const QByteArray line =
-        QStringLiteral("\r%1: %2/%3 blocks").arg(what_).arg(done).arg(total).toUtf8();
+    const QByteArray line = ('\r' + QCoreApplication::translate("hb362-cli", "%1: %2/%3 blocks")
+                                        .arg(what_)
+                                        .arg(done)
+                                        .arg(total))
+                                .toUtf8();
     std::fputs(line.constData(), stderr);
     std::fflush(stderr);
     progressShown = true;
@@ -186,10 +194,12 @@ void ScanLog::flushMissing() {
     if (missingFirst_ == 0)
         return;
     if (missingFirst_ == missingLast_)
-        printMessage(QStringLiteral("port %1: does not exist").arg(missingFirst_));
-    else
         printMessage(
-            QStringLiteral("ports %1 to %2: do not exist").arg(missingFirst_).arg(missingLast_));
+            QCoreApplication::translate("hb362-cli", "port %1: does not exist").arg(missingFirst_));
+    else
+        printMessage(QCoreApplication::translate("hb362-cli", "ports %1 to %2: do not exist")
+                         .arg(missingFirst_)
+                         .arg(missingLast_));
     missingFirst_ = missingLast_ = 0;
 }
 
@@ -247,25 +257,31 @@ void ConsoleView::report(const QString& kind, const QString& text) {
 }
 
 QString entryName(int page, int entry) {
-    return entryLabel(page, entry);
+    return QCoreApplication::translate("hb362-cli", "page %1 (%2) entry %3")
+        .arg(page)
+        .arg(pageCaption(page))
+        .arg(entry);
 }
 
 QString refusalText(const UnsendableCode& code, const QString& text) {
-    QString what =
-        code.problem == CodeProblem::TooLong
-            ? QStringLiteral("is longer than %1 bytes (%2 digits), more than the controller keeps")
-                  .arg(kCodeBytes)
-                  .arg(2 * kCodeBytes)
-            : QStringLiteral("holds a character that is not a hexadecimal digit");
+    QString what = code.problem == CodeProblem::TooLong
+                       ? QCoreApplication::translate(
+                             "hb362-cli",
+                             "is longer than %1 bytes (%2 digits), more than the controller keeps")
+                             .arg(kCodeBytes)
+                             .arg(2 * kCodeBytes)
+                       : QCoreApplication::translate(
+                             "hb362-cli", "holds a character that is not a hexadecimal digit");
     // A code of megabytes would flood the terminal: its start and its length do.
     constexpr qsizetype kShown = 64;
     QString quoted;
     if (text.size() > kShown)
-        quoted = QStringLiteral(" \"%1\u2026\" (%2 characters)")
+        quoted = QCoreApplication::translate("hb362-cli", " \"%1\u2026\" (%2 characters)")
                      .arg(text.left(kShown), QString::number(text.size()));
     else if (!text.isNull())
         quoted = QStringLiteral(" \"%1\"").arg(text);
-    return QStringLiteral("%1: the code%2 %3").arg(entryName(code.page, code.entry), quoted, what);
+    return QCoreApplication::translate("hb362-cli", "%1: the code%2 %3")
+        .arg(entryName(code.page, code.entry), quoted, what);
 }
 
 } // namespace hb362::cli

@@ -2,6 +2,7 @@
 
 #include "connect.h"
 
+#include <QCoreApplication>
 #include <cstdio>
 #include <cstdlib>
 
@@ -42,15 +43,16 @@ void ControllerSession::interrupted(int request) {
         return;
     QString what;
     if (!controller_.mainPort().isOpen())
-        what = QStringLiteral("nothing was sent to the controller");
+        what = QCoreApplication::translate("hb362-cli", "nothing was sent to the controller");
     else if (holds_ == Holds::Partial)
-        what = QStringLiteral("the controller may hold part of the new set and part of its "
-                              "old one; download the file again");
+        what = QCoreApplication::translate(
+            "hb362-cli", "the controller may hold part of the new set and part of its "
+                         "old one; download the file again");
     else if (holds_ == Holds::Whole)
-        what = QStringLiteral("the controller holds the whole new set");
+        what = QCoreApplication::translate("hb362-cli", "the controller holds the whole new set");
     else
-        what = QStringLiteral("the controller's set was not changed");
-    printMessage(QStringLiteral("%1 was interrupted by %2: %3")
+        what = QCoreApplication::translate("hb362-cli", "the controller's set was not changed");
+    printMessage(QCoreApplication::translate("hb362-cli", "%1 was interrupted by %2: %3")
                      .arg(step_, QString::fromLatin1(stopRequestName(request)), what));
     release();
     // No unwinding: the interrupted sequence must not resume and send anything more.

@@ -7,6 +7,7 @@
 #include "params/gbk_text.h"
 #include "params/parameter_file.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <filesystem>
 #include <system_error>
@@ -60,8 +61,10 @@ bool namesLinesGbkLoses(const QString& path, const QString& prefix) {
             continue;
         QString lost = bytesGbkLoses(line);
         if (lost.size() > 60)
-            lost = lost.left(60) + QStringLiteral("... (%1 bytes) ").arg(lost.size() / 3);
-        printMessage(QStringLiteral("%1%2 line %3: the bytes %4are not GBK and are lost")
+            lost = lost.left(60) +
+                   QCoreApplication::translate("hb362-cli", "... (%1 bytes) ").arg(lost.size() / 3);
+        printMessage(QCoreApplication::translate(
+                         "hb362-cli", "%1%2 line %3: the bytes %4are not GBK and are lost")
                          .arg(prefix, printable(path))
                          .arg(i + 1)
                          .arg(lost));
@@ -77,7 +80,8 @@ int runConvert(const Options& options) {
     const auto from = formatOfName(options.file);
     const auto to = formatOfName(options.second);
     if (const QString problem = outputProblem(options.second); !problem.isEmpty()) {
-        printMessage(QStringLiteral("cannot write %1: %2").arg(printable(options.second), problem));
+        printMessage(QCoreApplication::translate("hb362-cli", "cannot write %1: %2")
+                         .arg(printable(options.second), problem));
         return kExitBadUsage;
     }
     // OUT may be IN under another name (a symbolic or hard link): writing it would
@@ -86,8 +90,9 @@ int runConvert(const Options& options) {
     if (std::filesystem::equivalent(std::filesystem::path(options.file.toStdU16String()),
                                     std::filesystem::path(options.second.toStdU16String()),
                                     sameError)) {
-        printMessage(QStringLiteral("cannot write %1: it is the file %2 itself; nothing was "
-                                    "written")
+        printMessage(QCoreApplication::translate(
+                         "hb362-cli", "cannot write %1: it is the file %2 itself; nothing was "
+                                      "written")
                          .arg(printable(options.second), printable(options.file)));
         return kExitBadUsage;
     }
@@ -98,15 +103,19 @@ int runConvert(const Options& options) {
     // converted when asked to.
     const bool lossy =
         *from == SetFormat::ParameterFile &&
-        namesLinesGbkLoses(options.file, options.lossy ? QStringLiteral("warning: ") : QString());
+        namesLinesGbkLoses(options.file, options.lossy
+                                             ? QCoreApplication::translate("hb362-cli", "warning: ")
+                                             : QString());
     if (lossy && !options.lossy) {
-        printMessage(QStringLiteral("nothing was written; --lossy converts anyway"));
+        printMessage(QCoreApplication::translate("hb362-cli",
+                                                 "nothing was written; --lossy converts anyway"));
         return kExitBadUsage;
     }
     if (*from == SetFormat::ParameterFile && !lossy &&
         !writtenAsTheProgramWrites(options.file, *values))
-        printMessage(QStringLiteral("note: %1 holds lines this program does not write; only the "
-                                    "set it describes is converted")
+        printMessage(QCoreApplication::translate(
+                         "hb362-cli", "note: %1 holds lines this program does not write; only the "
+                                      "set it describes is converted")
                          .arg(printable(options.file)));
     // What GBK could not decode is dropped: U+FFFD is no text a set may hold, and a
     // file that held it could not be read back.
@@ -119,7 +128,8 @@ int runConvert(const Options& options) {
     }
     if (!writeSetFile(options.second, *to, *values))
         return kExitBadUsage;
-    printMessage(QStringLiteral("wrote %1").arg(printable(options.second)));
+    printMessage(
+        QCoreApplication::translate("hb362-cli", "wrote %1").arg(printable(options.second)));
     return kExitDone;
 }
 

@@ -8,6 +8,7 @@
 #include "params/set_labels.h"
 #include "params/settings_file.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 namespace hb362::cli {
@@ -83,11 +84,13 @@ int runDiff(const Options& options) {
     for (const QString& line : lines)
         printResult(line);
     if (lines.isEmpty()) {
-        printMessage(QStringLiteral("the two sets are equal"));
+        printMessage(QCoreApplication::translate("hb362-cli", "the two sets are equal"));
         return kExitDone;
     }
-    printMessage(lines.size() == 1 ? QStringLiteral("1 field differs")
-                                   : QStringLiteral("%1 fields differ").arg(lines.size()));
+    printMessage(
+        lines.size() == 1
+            ? QCoreApplication::translate("hb362-cli", "1 field differs")
+            : QCoreApplication::translate("hb362-cli", "%1 fields differ").arg(lines.size()));
     return kExitDifferent;
 }
 

@@ -15,6 +15,8 @@
 #include "params/settings_file.h"
 #include "protocol/controller.h"
 
+#include <QCoreApplication>
+
 namespace hb362::cli {
 
 namespace {} // namespace
@@ -24,14 +26,14 @@ bool allCodesSendable(const ParameterValues& values) {
     for (const UnsendableCode& u : unsendable) {
         if (u.problem == CodeProblem::NotBaudRate)
             printMessage(
-                QStringLiteral("baud rate %1: \"%2\" is none of %3")
+                QCoreApplication::translate("hb362-cli", "baud rate %1: \"%2\" is none of %3")
                     .arg(u.baudSlot)
                     .arg(values.baudRates[u.baudSlot - 1], baudTexts().join(QStringLiteral(", "))));
         else
             printMessage(refusalText(u, values.code(u.entry, u.page)));
     }
     if (!unsendable.isEmpty())
-        printMessage(QStringLiteral("nothing was sent"));
+        printMessage(QCoreApplication::translate("hb362-cli", "nothing was sent"));
     return unsendable.isEmpty();
 }
 
@@ -39,20 +41,24 @@ namespace {
 
 QString failedStep(const TransferOutcome& outcome) {
     if (outcome.failure == TransferOutcome::Failure::Announce)
-        return QStringLiteral("the controller did not answer F5 08 with 08 within 100 ms");
-    return QStringLiteral("%1 was not acknowledged with 88").arg(blockName(outcome));
+        return QCoreApplication::translate(
+            "hb362-cli", "the controller did not answer F5 08 with 08 within 100 ms");
+    return QCoreApplication::translate("hb362-cli", "%1 was not acknowledged with 88")
+        .arg(blockName(outcome));
 }
 
 int verifyStored(ControllerSession& session, const ParameterValues& sent) {
     Controller& controller = session.controller();
     TransferOutcome outcome;
     {
-        session.setStep(QStringLiteral("the verify"), ControllerSession::Holds::Whole);
-        ProgressLine progress(controller, QStringLiteral("verify"));
+        session.setStep(QCoreApplication::translate("hb362-cli", "the verify"),
+                        ControllerSession::Holds::Whole);
+        ProgressLine progress(controller, QCoreApplication::translate("hb362-cli", "verify"));
         outcome = controller.ReadAllFromController();
     }
     if (!outcome.ok()) {
-        printMessage(QStringLiteral("verify failed: no whole answer (496 bytes) for %1")
+        printMessage(QCoreApplication::translate(
+                         "hb362-cli", "verify failed: no whole answer (496 bytes) for %1")
                          .arg(blockName(outcome)));
         return kExitControllerFailed;
     }
@@ -61,13 +67,15 @@ int verifyStored(ControllerSession& session, const ParameterValues& sent) {
     const QList<Difference> found =
         differences(sent, controller.parameters().values(), storedEntryNames(kSettingsFile));
     for (const Difference& d : found)
-        printResult(
-            QStringLiteral("%1: file \"%2\" controller \"%3\"").arg(d.where, d.expected, d.actual));
+        printResult(QCoreApplication::translate("hb362-cli", "%1: file \"%2\" controller \"%3\"")
+                        .arg(d.where, d.expected, d.actual));
     if (!found.isEmpty()) {
-        printMessage(QStringLiteral("verify failed: %1 entries differ").arg(found.size()));
+        printMessage(QCoreApplication::translate("hb362-cli", "verify failed: %1 entries differ")
+                         .arg(found.size()));
         return kExitControllerFailed;
     }
-    printMessage(QStringLiteral("verified: the controller holds the file's set"));
+    printMessage(
+        QCoreApplication::translate("hb362-cli", "verified: the controller holds the file's set"));
     return kExitDone;
 }
 
@@ -75,7 +83,8 @@ int verifyStored(ControllerSession& session, const ParameterValues& sent) {
 
 int runDownload(const Options& options) {
     if (options.file.isEmpty()) {
-        printMessage(QStringLiteral("download needs the name of a parameter file, not \"\""));
+        printMessage(QCoreApplication::translate(
+            "hb362-cli", "download needs the name of a parameter file, not \"\""));
         return kExitBadUsage;
     }
     const auto values = readSetFile(options.file);
@@ -91,13 +100,16 @@ int runDownload(const Options& options) {
 
     TransferOutcome outcome;
     {
-        session.setStep(QStringLiteral("the download"), ControllerSession::Holds::Partial);
-        ProgressLine progress(session.controller(), QStringLiteral("download"));
+        session.setStep(QCoreApplication::translate("hb362-cli", "the download"),
+                        ControllerSession::Holds::Partial);
+        ProgressLine progress(session.controller(),
+                              QCoreApplication::translate("hb362-cli", "download"));
         outcome = session.controller().WriteAllToController();
     }
     int status = kExitDone;
     if (!outcome.ok()) {
-        printMessage(QStringLiteral("download failed: ") + failedStep(outcome));
+        printMessage(QCoreApplication::translate("hb362-cli", "download failed: ") +
+                     failedStep(outcome));
         status = kExitControllerFailed;
     } else if (options.verify) {
         status = verifyStored(session, *values);

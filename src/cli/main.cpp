@@ -2,9 +2,8 @@
 #include "console.h"
 #include "console_setup.h"
 #include "exit_codes.h"
+#include "language.h"
 #include "options.h"
-
-#include "locale/toolkit_texts.h"
 
 #include <QCoreApplication>
 #include <csignal>
@@ -19,15 +18,20 @@ int main(int argc, char* argv[]) {
     std::signal(SIGPIPE, SIG_IGN);
 #endif
     QCoreApplication app(argc, argv);
-    hb362::installChineseToolkitTexts(app);
     setUpConsole();
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
+    // The language is chosen before the arguments are checked, so that their errors
+    // speak it too.
+    std::optional<Language> language;
+    if (const auto word = languageWordGiven(arguments))
+        language = languageNamed(*word);
+    useLanguage(app, language.value_or(systemLanguage()));
 
     const ParsedOptions parsed = parseOptions(arguments);
     if (!parsed.error.isEmpty()) {
         printMessage(QStringLiteral("hb362-cli: ") + parsed.error);
-        printMessage(QStringLiteral("Try \"hb362-cli --help\"."));
+        printMessage(QCoreApplication::translate("hb362-cli", "Try \"hb362-cli --help\"."));
         return kExitBadUsage;
     }
     if (parsed.options.version) {

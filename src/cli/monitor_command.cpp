@@ -7,6 +7,7 @@
 #include "params/parameter_set.h"
 #include "protocol/controller.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 
 namespace hb362::cli {
@@ -17,7 +18,7 @@ int runMonitor(const Options& options) {
     // Until it listens, a request to stop interrupts the connection as any transfer.
     if (const int status = session.connect(options, true))
         return status;
-    printMessage(QStringLiteral("listening; Ctrl-C ends"));
+    printMessage(QCoreApplication::translate("hb362-cli", "listening; Ctrl-C ends"));
 
     int status = kExitDone;
     QEventLoop loop;
@@ -25,11 +26,12 @@ int runMonitor(const Options& options) {
     session.onStop([&loop](int) { loop.quit(); });
     // The reader of a pipe has gone ("| head -n 2"): nobody listens any more.
     whenOutputCloses([&] {
-        printMessage(QStringLiteral("standard output was closed; stopping"));
+        printMessage(
+            QCoreApplication::translate("hb362-cli", "standard output was closed; stopping"));
         loop.quit();
     });
     QObject::connect(&controller.mainPort(), &SerialLink::portLost, &loop, [&] {
-        printMessage(QStringLiteral("the port went away"));
+        printMessage(QCoreApplication::translate("hb362-cli", "the port went away"));
         status = kExitControllerFailed;
         loop.quit();
     });

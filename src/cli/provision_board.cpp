@@ -3,6 +3,7 @@
 #include "console.h"
 #include "protocol/station.h"
 
+#include <QCoreApplication>
 #include <QTime>
 #include <cstdio>
 
@@ -23,21 +24,26 @@ QString stateWords(const PortState& state) {
     using Phase = PortState::Phase;
     switch (state.phase) {
     case Phase::Waiting:
-        return QStringLiteral("waiting for a controller");
+        return QCoreApplication::translate("hb362-cli", "waiting for a controller");
     case Phase::NoDevice:
-        return QStringLiteral("no device; waiting for it");
+        return QCoreApplication::translate("hb362-cli", "no device; waiting for it");
     case Phase::Busy:
-        return QStringLiteral("busy: another program holds the port; trying again");
+        return QCoreApplication::translate("hb362-cli",
+                                           "busy: another program holds the port; trying again");
     case Phase::Found:
-        return QStringLiteral("found at %1 baud").arg(state.baud);
+        return QCoreApplication::translate("hb362-cli", "found at %1 baud").arg(state.baud);
     case Phase::Downloading:
-        return QStringLiteral("downloading %1/%2").arg(state.step).arg(kTransferBlocks);
+        return QCoreApplication::translate("hb362-cli", "downloading %1/%2")
+            .arg(state.step)
+            .arg(kTransferBlocks);
     case Phase::Verifying:
-        return QStringLiteral("verifying %1/%2").arg(state.step).arg(kTransferBlocks);
+        return QCoreApplication::translate("hb362-cli", "verifying %1/%2")
+            .arg(state.step)
+            .arg(kTransferBlocks);
     case Phase::Done:
         return QString(); // the result stays shown until the controller goes
     case Phase::Stopped:
-        return QStringLiteral("stopped");
+        return QCoreApplication::translate("hb362-cli", "stopped");
     }
     return QString();
 }
@@ -50,17 +56,22 @@ ProvisionBoard::ProvisionBoard(const QList<PortLabel>& ports, bool terminal)
         redraw();
 }
 
-QString ProvisionBoard::portLine(int port) const {
+QString ProvisionBoard::portName(int port) const {
     QString device;
     for (const PortLabel& p : ports_) {
         if (p.number == port)
             device = p.device;
     }
-    return QStringLiteral("port %1 (%2): %3").arg(port).arg(device, states_.value(port));
+    return QCoreApplication::translate("hb362-cli", "port %1 (%2)").arg(port).arg(device);
+}
+
+QString ProvisionBoard::portLine(int port) const {
+    return QCoreApplication::translate("hb362-cli", "%1: %2")
+        .arg(portName(port), states_.value(port));
 }
 
 QString ProvisionBoard::countsLine() const {
-    return QStringLiteral("ok %1, failed %2").arg(ok_).arg(failed_);
+    return QCoreApplication::translate("hb362-cli", "ok %1, failed %2").arg(ok_).arg(failed_);
 }
 
 void ProvisionBoard::redraw() {
@@ -78,7 +89,7 @@ void ProvisionBoard::redraw() {
 void ProvisionBoard::event(int port, const QString& text) {
     printResult(QStringLiteral("%1 %2").arg(
         QTime::currentTime().toString(QStringLiteral("HH:mm:ss")),
-        portLine(port).section(u':', 0, 0) + QStringLiteral(": ") + text));
+        QCoreApplication::translate("hb362-cli", "%1: %2").arg(portName(port), text)));
 }
 
 void ProvisionBoard::portChanged(int port, const PortState& state) {
@@ -87,8 +98,8 @@ void ProvisionBoard::portChanged(int port, const PortState& state) {
     const QString words = stateWords(state);
     if (states_.value(port) == words)
         return;
-    const bool gone = states_.value(port).contains(QStringLiteral("swap it")) &&
-                      state.phase == PortState::Phase::Waiting;
+    const bool gone = awaitingSwap_.contains(port) && state.phase == PortState::Phase::Waiting;
+    awaitingSwap_.remove(port);
     states_[port] = words;
     if (terminal_) {
         redraw();
@@ -100,7 +111,7 @@ void ProvisionBoard::portChanged(int port, const PortState& state) {
         state.step > 0)
         return;
     if (gone)
-        event(port, QStringLiteral("gone"));
+        event(port, QCoreApplication::translate("hb362-cli", "gone"));
     event(port, words);
 }
 
@@ -108,20 +119,27 @@ void ProvisionBoard::finished(const StationResult& r, bool written, const QStrin
     QString words;
     if (!written) {
         ++failed_;
-        words = QStringLiteral("failed: the log row could not be written (%1); swap it").arg(why);
+        words = QCoreApplication::translate(
+                    "hb362-cli", "failed: the log row could not be written (%1); swap it")
+                    .arg(why);
     } else if (r.ok()) {
         ++ok_;
-        words = QStringLiteral("ok, swap it");
+        words = QCoreApplication::translate("hb362-cli", "ok, swap it");
     } else {
         ++failed_;
-        words = QStringLiteral("failed: %1; swap it").arg(failureText(r));
+        words = QCoreApplication::translate("hb362-cli", "failed: %1; swap it").arg(failureText(r));
     }
     seconds_ += r.seconds;
     const QString version =
-        r.version.isEmpty() ? QString() : QStringLiteral(" (version %1)").arg(r.version);
+        r.version.isEmpty()
+            ? QString()
+            : QCoreApplication::translate("hb362-cli", " (version %1)").arg(r.version);
     if (!r.differences.isEmpty())
-        note(QStringLiteral("port %1: %2").arg(r.port).arg(differencesText(r)));
+        note(QCoreApplication::translate("hb362-cli", "port %1: %2")
+                 .arg(r.port)
+                 .arg(differencesText(r)));
     states_[r.port] = words + version;
+    awaitingSwap_.insert(r.port);
     if (terminal_)
         redraw();
     else

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QString>
 
 namespace hb362::cli {
@@ -34,6 +35,7 @@ class ProvisionBoard {
     int done() const { return ok_ + failed_; }
 
   private:
+    QString portName(int port) const;
     QString portLine(int port) const;
     QString countsLine() const;
     void event(int port, const QString& text);
@@ -41,6 +43,7 @@ class ProvisionBoard {
 
     QList<PortLabel> ports_;
     QMap<int, QString> states_;
+    QSet<int> awaitingSwap_; // a result is shown until its controller goes
     bool terminal_;
     int drawnLines_ = 0;
     int ok_ = 0;

@@ -10,6 +10,7 @@
 #include "protocol/station.h"
 #include "serial/port_table.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <unistd.h>
@@ -33,7 +34,9 @@ QList<Station::Port> watchedPorts(const Options& options) {
         if (!device.isEmpty())
             ports.append({n, device});
         else if (!options.ports.isEmpty())
-            printMessage(QStringLiteral("port %1 has no device; not watched").arg(n));
+            printMessage(
+                QCoreApplication::translate("hb362-cli", "port %1 has no device; not watched")
+                    .arg(n));
     }
     return ports;
 }
@@ -52,23 +55,26 @@ int runProvision(const Options& options) {
     if (!options.log.isEmpty()) {
         QString why;
         if (!station.openLog(options.log, &why)) {
-            printMessage(QStringLiteral("the log cannot be written: ") + why);
+            printMessage(QCoreApplication::translate("hb362-cli", "the log cannot be written: ") +
+                         why);
             return kExitBadUsage;
         }
     }
     const QList<Station::Port> ports = watchedPorts(options);
     if (ports.isEmpty()) {
-        printMessage(QStringLiteral("no port to watch: no device stands behind the port "
-                                    "numbers"));
+        printMessage(QCoreApplication::translate(
+            "hb362-cli", "no port to watch: no device stands behind the port "
+                         "numbers"));
         return kExitNoController;
     }
 
     QList<ProvisionBoard::PortLabel> labels;
     for (const Station::Port& p : ports)
         labels.append({p.number, p.device});
-    printMessage(QStringLiteral("watching %1 port(s) with %2; Ctrl-C ends")
-                     .arg(ports.size())
-                     .arg(QFileInfo(options.file).fileName()));
+    printMessage(
+        QCoreApplication::translate("hb362-cli", "watching %1 port(s) with %2; Ctrl-C ends")
+            .arg(ports.size())
+            .arg(QFileInfo(options.file).fileName()));
     ProvisionBoard board(labels, isatty(STDOUT_FILENO) == 1);
 
     QEventLoop loop;
@@ -81,8 +87,9 @@ int runProvision(const Options& options) {
     };
     StopSignals stopSignals;
     QObject::connect(&stopSignals, &StopSignals::stopRequested, &loop, [&] {
-        board.note(QStringLiteral("stopping: transfers under way finish, then every "
-                                  "controller gets the release"));
+        board.note(QCoreApplication::translate("hb362-cli",
+                                               "stopping: transfers under way finish, then every "
+                                               "controller gets the release"));
         stop();
     });
     QObject::connect(&station, &Station::portChanged, &loop,
@@ -98,10 +105,11 @@ int runProvision(const Options& options) {
     loop.exec();
     board.close();
 
-    printMessage(QStringLiteral("ok %1, failed %2, %3 s per controller on average")
-                     .arg(board.ok())
-                     .arg(board.failed())
-                     .arg(board.averageSeconds(), 0, 'f', 1));
+    printMessage(
+        QCoreApplication::translate("hb362-cli", "ok %1, failed %2, %3 s per controller on average")
+            .arg(board.ok())
+            .arg(board.failed())
+            .arg(board.averageSeconds(), 0, 'f', 1));
     return board.failed() > 0 ? kExitControllerFailed : kExitDone;
 }
 

@@ -5,6 +5,8 @@
 #include "params/parameter_file.h"
 #include "protocol/controller.h"
 
+#include <QCoreApplication>
+
 namespace hb362::cli {
 
 int runCommand(const Options& options) {
@@ -33,8 +35,10 @@ int runCommand(const Options& options) {
 
 QString blockName(const TransferOutcome& outcome) {
     if (outcome.failure != TransferOutcome::Failure::PageBlock)
-        return QStringLiteral("the system block");
-    return QStringLiteral("page %1 (%2)").arg(outcome.page).arg(pageCaption(outcome.page));
+        return QCoreApplication::translate("hb362-cli", "the system block");
+    return QCoreApplication::translate("hb362-cli", "page %1 (%2)")
+        .arg(outcome.page)
+        .arg(pageCaption(outcome.page));
 }
 
 } // namespace hb362::cli

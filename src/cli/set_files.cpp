@@ -9,6 +9,7 @@
 #include "params/set_json.h"
 #include "params/settings_file.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace hb362::cli {
@@ -31,18 +32,21 @@ QString outputProblem(const QString& path) {
     for (int hops = 0; file.isSymLink() && hops < 40; ++hops)
         file = QFileInfo(file.symLinkTarget());
     if (file.isDir())
-        return QStringLiteral("%1 is a folder").arg(printable(path));
+        return QCoreApplication::translate("hb362-cli", "%1 is a folder").arg(printable(path));
     // A FIFO or a device stays what it is; it is never replaced by a file.
     if (const QString notRegular = notRegularFileText(path, printable(path)); !notRegular.isEmpty())
         return notRegular;
     if (file.isSymLink())
-        return QStringLiteral("%1 is a loop of symbolic links").arg(printable(path));
+        return QCoreApplication::translate("hb362-cli", "%1 is a loop of symbolic links")
+            .arg(printable(path));
     const QFileInfo folder(file.absolutePath());
     if (!folder.isDir())
-        return QStringLiteral("the folder %1 does not exist").arg(printable(folder.filePath()));
+        return QCoreApplication::translate("hb362-cli", "the folder %1 does not exist")
+            .arg(printable(folder.filePath()));
     // An existing file may still be written in place where the folder takes no new one.
     if (!folder.isWritable() && !(file.exists() && file.isWritable()))
-        return QStringLiteral("the folder %1 is not writable").arg(printable(folder.filePath()));
+        return QCoreApplication::translate("hb362-cli", "the folder %1 is not writable")
+            .arg(printable(folder.filePath()));
     return QString();
 }
 
@@ -54,8 +58,9 @@ QString readBackProblem(SetFormat format, const QByteArray& bytes, const Paramet
     const qint64 cap =
         format == SetFormat::ParameterFile ? kMaxParameterFileBytes : kMaxSetFileBytes;
     if (bytes.size() > cap)
-        return QStringLiteral("the set makes a file of %1 bytes, more than the %2 this program "
-                              "reads")
+        return QCoreApplication::translate(
+                   "hb362-cli", "the set makes a file of %1 bytes, more than the %2 this program "
+                                "reads")
             .arg(bytes.size())
             .arg(cap);
     std::optional<ParameterValues> back;
@@ -67,7 +72,8 @@ QString readBackProblem(SetFormat format, const QByteArray& bytes, const Paramet
         back = (format == SetFormat::Json ? setFromJson(bytes) : setFromCsv(bytes)).values;
     }
     if (back != values)
-        return QStringLiteral("the file would not read back as the same set");
+        return QCoreApplication::translate("hb362-cli",
+                                           "the file would not read back as the same set");
     return QString();
 }
 
@@ -89,7 +95,8 @@ bool writeSetFile(const QString& path, SetFormat format, const ParameterValues& 
     }
     if (!bytes.isEmpty()) {
         if (const QString problem = readBackProblem(format, bytes, values); !problem.isEmpty()) {
-            printMessage(QStringLiteral("cannot write %1: %2").arg(printable(path), problem));
+            printMessage(QCoreApplication::translate("hb362-cli", "cannot write %1: %2")
+                             .arg(printable(path), problem));
             return false;
         }
     }
@@ -105,7 +112,8 @@ bool writeSetFile(const QString& path, SetFormat format, const ParameterValues& 
         break;
     }
     if (!ok)
-        printMessage(QStringLiteral("cannot write %1: %2").arg(printable(path), error));
+        printMessage(QCoreApplication::translate("hb362-cli", "cannot write %1: %2")
+                         .arg(printable(path), error));
     return ok;
 }
 

@@ -9,24 +9,28 @@
 #include "params/set_json.h"
 #include "params/settings_file.h"
 
+#include <QCoreApplication>
+
 namespace hb362::cli {
 
 namespace {
 
 void printSet(const ParameterValues& values, const EntryNames& names) {
-    printResult(QStringLiteral("baud rates"));
+    printResult(QCoreApplication::translate("hb362-cli", "baud rates"));
     for (int slot = 1; slot <= kBaudSlots; ++slot)
         printResult(QStringLiteral("  %1 %2  %3")
                         .arg(slot)
                         .arg(baudCaption(slot), quotedText(values.baudRates[slot - 1])));
-    printResult(QStringLiteral("flags"));
+    printResult(QCoreApplication::translate("hb362-cli", "flags"));
     for (int flag = 1; flag <= kFlagCount; ++flag)
         printResult(QStringLiteral("  %1 %2  %3")
                         .arg(flag)
                         .arg(flagCaption(flag))
                         .arg(flagValue(values, flag)));
     for (int page = 1; page <= kPages; ++page) {
-        printResult(QStringLiteral("page %1 %2").arg(page).arg(pageCaption(page)));
+        printResult(QCoreApplication::translate("hb362-cli", "page %1 %2")
+                        .arg(page)
+                        .arg(pageCaption(page)));
         for (int entry = 1; entry <= kEntries; ++entry) {
             const QString& code = values.code(entry, page);
             QString line = QStringLiteral("  %1 %2  %3")
@@ -34,7 +38,7 @@ void printSet(const ParameterValues& values, const EntryNames& names) {
                                .arg(printable(names[entry - 1]), quotedText(code));
             if (page == kKeyboardPage) {
                 if (const QString key = KeyName(keyIndexOfCode(code)); !key.isEmpty())
-                    line += QStringLiteral("  key ") + key;
+                    line += QCoreApplication::translate("hb362-cli", "  key ") + key;
             }
             printResult(line);
         }

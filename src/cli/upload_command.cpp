@@ -9,6 +9,8 @@
 #include "params/parameter_set.h"
 #include "protocol/controller.h"
 
+#include <QCoreApplication>
+
 namespace hb362::cli {
 
 int uploadFromController(const Options& options, ParameterValues& values) {
@@ -18,13 +20,16 @@ int uploadFromController(const Options& options, ParameterValues& values) {
 
     TransferOutcome outcome;
     {
-        session.setStep(QStringLiteral("the upload"), ControllerSession::Holds::Unchanged);
-        ProgressLine progress(session.controller(), QStringLiteral("upload"));
+        session.setStep(QCoreApplication::translate("hb362-cli", "the upload"),
+                        ControllerSession::Holds::Unchanged);
+        ProgressLine progress(session.controller(),
+                              QCoreApplication::translate("hb362-cli", "upload"));
         outcome = session.controller().ReadAllFromController();
     }
     session.release();
     if (!outcome.ok()) {
-        printMessage(QStringLiteral("upload failed: no whole answer (496 bytes) for %1")
+        printMessage(QCoreApplication::translate(
+                         "hb362-cli", "upload failed: no whole answer (496 bytes) for %1")
                          .arg(blockName(outcome)));
         return kExitControllerFailed;
     }
@@ -34,7 +39,8 @@ int uploadFromController(const Options& options, ParameterValues& values) {
 
 int runUpload(const Options& options) {
     if (const QString problem = outputProblem(options.file); !problem.isEmpty()) {
-        printMessage(QStringLiteral("cannot write the parameter file: ") + problem);
+        printMessage(QCoreApplication::translate("hb362-cli", "cannot write the parameter file: ") +
+                     problem);
         return kExitBadUsage;
     }
     ParameterValues values;
@@ -46,7 +52,7 @@ int runUpload(const Options& options) {
     if (!writeSetFile(options.file, formatOfName(options.file).value_or(SetFormat::ParameterFile),
                       values))
         return kExitBadUsage;
-    printMessage(QStringLiteral("wrote %1").arg(options.file));
+    printMessage(QCoreApplication::translate("hb362-cli", "wrote %1").arg(options.file));
     return kExitDone;
 }
 

@@ -1,5 +1,6 @@
 #include "file_access.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -42,15 +43,15 @@ PathKind pathKind(const QString& path) {
 QString pathKindWords(PathKind kind) {
     switch (kind) {
     case PathKind::Folder:
-        return QStringLiteral("a folder");
+        return QCoreApplication::translate("hb362-params", "a folder");
     case PathKind::Fifo:
-        return QStringLiteral("a FIFO (named pipe)");
+        return QCoreApplication::translate("hb362-params", "a FIFO (named pipe)");
     case PathKind::Device:
-        return QStringLiteral("a device");
+        return QCoreApplication::translate("hb362-params", "a device");
     case PathKind::Socket:
-        return QStringLiteral("a socket");
+        return QCoreApplication::translate("hb362-params", "a socket");
     case PathKind::Other:
-        return QStringLiteral("not a regular file");
+        return QCoreApplication::translate("hb362-params", "not a regular file");
     case PathKind::Missing:
     case PathKind::RegularFile:
         break;
@@ -62,7 +63,8 @@ QString notRegularFileText(const QString& path, const QString& shownPath) {
     const QString words = pathKindWords(pathKind(path));
     if (words.isEmpty())
         return QString();
-    return QStringLiteral("%1 is %2, not a regular file").arg(shownPath, words);
+    return QCoreApplication::translate("hb362-params", "%1 is %2, not a regular file")
+        .arg(shownPath, words);
 }
 
 bool openRegularFileForReading(QFile& file, const QString& path) {

@@ -2,6 +2,8 @@
 
 #include "gbk_text.h"
 
+#include <QCoreApplication>
+
 namespace hb362 {
 
 const JsonValue* JsonValue::member(const QString& name) const {
@@ -25,15 +27,15 @@ QString JsonValue::kindName() const {
     case Kind::Null:
         return QStringLiteral("null");
     case Kind::Bool:
-        return QStringLiteral("true or false");
+        return QCoreApplication::translate("hb362-params", "true or false");
     case Kind::Number:
-        return QStringLiteral("a number");
+        return QCoreApplication::translate("hb362-params", "a number");
     case Kind::String:
-        return QStringLiteral("a string");
+        return QCoreApplication::translate("hb362-params", "a string");
     case Kind::Array:
-        return QStringLiteral("an array");
+        return QCoreApplication::translate("hb362-params", "an array");
     case Kind::Object:
-        return QStringLiteral("an object");
+        return QCoreApplication::translate("hb362-params", "an object");
     }
     return QString();
 }
@@ -52,7 +54,8 @@ class Parser {
         if (parseValue(value, 0)) {
             skipBlanks();
             if (pos_ < s_.size())
-                fail(QStringLiteral("unexpected text after the end of the document"));
+                fail(QCoreApplication::translate("hb362-params",
+                                                 "unexpected text after the end of the document"));
             else
                 result.value = std::move(value);
         }
@@ -92,9 +95,9 @@ class Parser {
     bool expect(QChar c) {
         skipBlanks();
         if (pos_ >= s_.size())
-            return fail(QStringLiteral("the document ends too early"));
+            return fail(QCoreApplication::translate("hb362-params", "the document ends too early"));
         if (peek() != c)
-            return fail(QStringLiteral("expected \"%1\"").arg(c));
+            return fail(QCoreApplication::translate("hb362-params", "expected \"%1\"").arg(c));
         ++pos_;
         return true;
     }
@@ -103,7 +106,7 @@ class Parser {
         skipBlanks();
         v.line = line_;
         if (depth > maxDepth_)
-            return fail(QStringLiteral("nested too deeply"));
+            return fail(QCoreApplication::translate("hb362-params", "nested too deeply"));
         const QChar c = peek();
         if (c == u'{')
             return parseObject(v, depth);
@@ -126,8 +129,9 @@ class Parser {
                 return true;
             }
         }
-        return fail(pos_ >= s_.size() ? QStringLiteral("the document ends too early")
-                                      : QStringLiteral("a value was expected"));
+        return fail(pos_ >= s_.size()
+                        ? QCoreApplication::translate("hb362-params", "the document ends too early")
+                        : QCoreApplication::translate("hb362-params", "a value was expected"));
     }
 
     bool parseObject(JsonValue& v, int depth) {
@@ -142,20 +146,24 @@ class Parser {
         for (;;) {
             skipBlanks();
             if (peek() != u'"')
-                return fail(QStringLiteral("a member name in double quotes was expected"));
+                return fail(QCoreApplication::translate(
+                    "hb362-params", "a member name in double quotes was expected"));
             QString key;
             if (!parseString(key))
                 return false;
             // Refused before its value is read: a huge object of made-up members
             // costs no more than its first one.
             if (knownMembers_ && !knownMembers_->contains(key)) {
-                fail(QStringLiteral("this form has no member \"%1\"").arg(key));
+                fail(QCoreApplication::translate("hb362-params", "this form has no member \"%1\"")
+                         .arg(key));
                 error_.path = path() + u'.' + key;
                 return false;
             }
             // Names seen are looked up in a hash, never by going through the members.
             if (seen.contains(key))
-                return fail(QStringLiteral("the member \"%1\" appears twice").arg(key));
+                return fail(
+                    QCoreApplication::translate("hb362-params", "the member \"%1\" appears twice")
+                        .arg(key));
             seen.insert(key);
             if (!expect(u':'))
                 return false;
@@ -185,8 +193,10 @@ class Parser {
         }
         for (;;) {
             if (v.items.size() >= kMaxJsonItems)
-                return fail(QStringLiteral("an array of more than %1 values is no part of a set")
-                                .arg(kMaxJsonItems));
+                return fail(
+                    QCoreApplication::translate(
+                        "hb362-params", "an array of more than %1 values is no part of a set")
+                        .arg(kMaxJsonItems));
             JsonValue item;
             path_.append({QString(), v.items.size()});
             const bool read = parseValue(item, depth + 1);
@@ -217,18 +227,20 @@ class Parser {
         if (peek() == u'0')
             ++pos_;
         else if (!digits())
-            return fail(QStringLiteral("a number was expected"));
+            return fail(QCoreApplication::translate("hb362-params", "a number was expected"));
         if (peek() == u'.') {
             ++pos_;
             if (!digits())
-                return fail(QStringLiteral("a digit was expected after the decimal point"));
+                return fail(QCoreApplication::translate(
+                    "hb362-params", "a digit was expected after the decimal point"));
         }
         if (peek() == u'e' || peek() == u'E') {
             ++pos_;
             if (peek() == u'+' || peek() == u'-')
                 ++pos_;
             if (!digits())
-                return fail(QStringLiteral("a digit was expected in the exponent"));
+                return fail(QCoreApplication::translate("hb362-params",
+                                                        "a digit was expected in the exponent"));
         }
         v.text = s_.mid(start, pos_ - start);
         return true;
@@ -236,7 +248,8 @@ class Parser {
 
     bool hex4(char16_t& out) {
         if (pos_ + 4 > s_.size())
-            return fail(QStringLiteral("\\u needs four hexadecimal digits"));
+            return fail(
+                QCoreApplication::translate("hb362-params", "\\u needs four hexadecimal digits"));
         // Exactly four digits: no sign, blank or "0x" that a number reader would take.
         char16_t unit = 0;
         for (int i = 0; i < 4; ++i) {
@@ -246,7 +259,8 @@ class Parser {
                               : c >= u'a' && c <= u'f' ? c - u'a' + 10
                                                        : -1;
             if (digit < 0)
-                return fail(QStringLiteral("\\u needs four hexadecimal digits"));
+                return fail(QCoreApplication::translate("hb362-params",
+                                                        "\\u needs four hexadecimal digits"));
             unit = static_cast<char16_t>(unit * 16 + digit);
         }
         out = unit;
@@ -259,13 +273,15 @@ class Parser {
         out.clear();
         for (;;) {
             if (pos_ >= s_.size())
-                return fail(QStringLiteral("a string has no closing quote"));
+                return fail(
+                    QCoreApplication::translate("hb362-params", "a string has no closing quote"));
             const QChar c = s_[pos_++];
             if (c == u'"')
                 return true;
             if (c.unicode() < 0x20)
-                return fail(QStringLiteral("a control character inside a string must be "
-                                           "written as an escape"));
+                return fail(QCoreApplication::translate(
+                    "hb362-params", "a control character inside a string must be "
+                                    "written as an escape"));
             if (c != u'\\') {
                 out += c;
                 continue;
@@ -300,23 +316,27 @@ class Parser {
                 if (QChar::isHighSurrogate(unit)) {
                     char16_t low = 0;
                     if (!QStringView(s_).mid(pos_).startsWith(u"\\u"))
-                        return fail(QStringLiteral("a lone surrogate in a \\u escape"));
+                        return fail(QCoreApplication::translate(
+                            "hb362-params", "a lone surrogate in a \\u escape"));
                     pos_ += 2;
                     if (!hex4(low))
                         return false;
                     if (!QChar::isLowSurrogate(low))
-                        return fail(QStringLiteral("a lone surrogate in a \\u escape"));
+                        return fail(QCoreApplication::translate(
+                            "hb362-params", "a lone surrogate in a \\u escape"));
                     out += QChar(unit);
                     out += QChar(low);
                 } else if (QChar::isLowSurrogate(unit)) {
-                    return fail(QStringLiteral("a lone surrogate in a \\u escape"));
+                    return fail(QCoreApplication::translate("hb362-params",
+                                                            "a lone surrogate in a \\u escape"));
                 } else {
                     out += QChar(unit);
                 }
                 break;
             }
             default:
-                return fail(QStringLiteral("an unknown escape in a string"));
+                return fail(
+                    QCoreApplication::translate("hb362-params", "an unknown escape in a string"));
             }
         }
     }
@@ -340,7 +360,9 @@ class Parser {
 JsonRead readJson(const QByteArray& bytes, int maxDepth, const QSet<QString>* knownMembers) {
     QString text;
     if (const int bad = decodeUtf8(bytes, text))
-        return {std::nullopt, {bad, QStringLiteral("the text is not valid UTF-8"), QString()}};
+        return {std::nullopt,
+                {bad, QCoreApplication::translate("hb362-params", "the text is not valid UTF-8"),
+                 QString()}};
     return Parser(text, maxDepth, knownMembers).run();
 }
 

@@ -5,6 +5,7 @@
 #include "gbk_text.h"
 #include "set_labels.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QStringList>
 
@@ -64,7 +65,7 @@ bool WriteTextFile(const QString& path, const QString& text, QString* error) {
     const auto bytes = toGbk(text + QStringLiteral("\r\n"));
     if (!bytes) {
         if (error)
-            *error = QStringLiteral("GBK cannot hold this text");
+            *error = QCoreApplication::translate("hb362-params", "GBK cannot hold this text");
         return false;
     }
     return writeFileSafely(path, *bytes, error);

@@ -4,6 +4,8 @@
 #include "code_text.h"
 #include "parameter_file.h"
 
+#include <QCoreApplication>
+
 namespace hb362 {
 
 ParameterValues storedForm(const ParameterValues& values) {
@@ -22,6 +24,25 @@ ParameterValues storedForm(const ParameterValues& values) {
 
 QString entryLabel(int page, int entry) {
     return QStringLiteral("page %1 (%2) entry %3").arg(page).arg(pageCaption(page)).arg(entry);
+}
+
+QString translatedPlace(const Difference& d) {
+    if (d.page > 0) {
+        // The label, then the entry's name in quotes when it has one.
+        const QString label = entryLabel(d.page, d.entry);
+        return QCoreApplication::translate("hb362-params", "page %1 (%2) entry %3")
+                   .arg(d.page)
+                   .arg(pageCaption(d.page))
+                   .arg(d.entry) +
+               d.where.mid(label.size());
+    }
+    if (d.where.startsWith(u"baud rate "))
+        return QCoreApplication::translate("hb362-params", "baud rate %1").arg(d.where.mid(10));
+    if (d.where == u"serial flag")
+        return QCoreApplication::translate("hb362-params", "serial flag");
+    if (d.where == u"keyboard flag")
+        return QCoreApplication::translate("hb362-params", "keyboard flag");
+    return d.where;
 }
 
 QList<Difference> differences(const ParameterValues& expected, const ParameterValues& actual,

@@ -22,8 +22,13 @@ struct Difference {
     int entry = 0;
 };
 
-// "page 3 (中控串口到VOD) entry 12": how every message names an entry.
+// "page 3 (中控串口到VOD) entry 12": how every message names an entry. In English
+// whatever the language: it is also data (the station's CSV log).
 QString entryLabel(int page, int entry);
+
+// A difference's where in the language of the installed catalogue (context
+// "hb362-params"), for messages to people.
+QString translatedPlace(const Difference& d);
 
 // Every field in which the controller holding actual differs from one that was sent
 // expected, system block first, then page by page and entry by entry. Both sides are

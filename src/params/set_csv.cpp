@@ -4,6 +4,7 @@
 #include "set_fields.h"
 #include "text_controls.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 namespace hb362 {
@@ -56,7 +57,8 @@ std::optional<QList<Row>> splitRows(const QString& text, QString& error) {
             ++i;
             for (;;) {
                 if (i >= n) {
-                    error = QStringLiteral("line %1: a quoted cell has no closing quote")
+                    error = QCoreApplication::translate(
+                                "hb362-params", "line %1: a quoted cell has no closing quote")
                                 .arg(startLine);
                     return std::nullopt;
                 }
@@ -74,7 +76,9 @@ std::optional<QList<Row>> splitRows(const QString& text, QString& error) {
                 cell += text[i++];
             }
             if (i < n && text[i] != u',' && text[i] != u'\n' && text[i] != u'\r') {
-                error = QStringLiteral("line %1: text after the closing quote of a cell").arg(line);
+                error = QCoreApplication::translate(
+                            "hb362-params", "line %1: text after the closing quote of a cell")
+                            .arg(line);
                 return std::nullopt;
             }
             if (i >= n)
@@ -88,7 +92,8 @@ std::optional<QList<Row>> splitRows(const QString& text, QString& error) {
             endCell();
             rows << row;
             if (rows.size() > kMaxCsvRows) {
-                error = QStringLiteral("line %1: more than %2 rows, far more than a set has")
+                error = QCoreApplication::translate(
+                            "hb362-params", "line %1: more than %2 rows, far more than a set has")
                             .arg(line)
                             .arg(kMaxCsvRows);
                 return std::nullopt;
@@ -96,8 +101,10 @@ std::optional<QList<Row>> splitRows(const QString& text, QString& error) {
             i += c == u'\r' && i + 1 < n && text[i + 1] == u'\n' ? 2 : 1;
             row = Row{++line, {}};
         } else if (c == u'"') {
-            error = QStringLiteral("line %1: a quote inside a cell that does not begin with one")
-                        .arg(line);
+            error =
+                QCoreApplication::translate(
+                    "hb362-params", "line %1: a quote inside a cell that does not begin with one")
+                    .arg(line);
             return std::nullopt;
         } else {
             cell += c;
@@ -127,19 +134,22 @@ QString readRow(const Row& row, SetFields& fields) {
     const QString& kind = row.cells[0];
     const auto entry = number(row.cells[1]);
     if (!entry)
-        return QStringLiteral("the entry \"%1\" is not a number").arg(row.cells[1].left(20));
+        return QCoreApplication::translate("hb362-params", "the entry \"%1\" is not a number")
+            .arg(row.cells[1].left(20));
     const QString code = unguarded(row.cells[3]);
     if (kind == kBaudRow)
         return fields.setBaud(*entry, code);
     if (kind == kFlagRow) {
         const auto value = number(code);
         if (!value || code.size() != 1)
-            return QStringLiteral("a flag is 0, 1 or 2");
+            return QCoreApplication::translate("hb362-params", "a flag is 0, 1 or 2");
         return fields.setFlag(*entry, *value);
     }
     const auto page = number(kind);
     if (!page)
-        return QStringLiteral("the page is 1 to %1, \"baud\" or \"flag\"").arg(kPages);
+        return QCoreApplication::translate("hb362-params",
+                                           "the page is 1 to %1, \"baud\" or \"flag\"")
+            .arg(kPages);
     return fields.setCode(*page, *entry, code);
 }
 
@@ -186,28 +196,35 @@ SetRead setFromCsv(const QByteArray& bytes) {
         const auto back = toGbk(text);
         if (bytes.startsWith(kUtf8Mark) || !back || *back != bytes)
             return {std::nullopt,
-                    QStringLiteral("line %1: the text is not valid UTF-8 (nor GBK); save it from "
-                                   "the spreadsheet as \"CSV UTF-8\"")
+                    QCoreApplication::translate(
+                        "hb362-params",
+                        "line %1: the text is not valid UTF-8 (nor GBK); save it from "
+                        "the spreadsheet as \"CSV UTF-8\"")
                         .arg(bad)};
-        note = QStringLiteral("read as GBK (the file is not UTF-8)");
+        note = QCoreApplication::translate("hb362-params", "read as GBK (the file is not UTF-8)");
     }
     QString error;
     const auto rows = splitRows(text, error);
     if (!rows)
         return {std::nullopt, error};
     if (rows->isEmpty() || rows->front().cells.join(u',') != kHeader)
-        return {std::nullopt, QStringLiteral("line 1: the header row must be \"%1\"").arg(kHeader)};
+        return {std::nullopt,
+                QCoreApplication::translate("hb362-params", "line 1: the header row must be \"%1\"")
+                    .arg(kHeader)};
 
     SetFields fields;
     for (qsizetype i = 1; i < rows->size(); ++i) {
         const Row& row = (*rows)[i];
         if (row.cells.size() != 4)
-            return {std::nullopt, QStringLiteral("line %1: a row has four cells (page, entry, "
-                                                 "name, code), this one %2")
+            return {std::nullopt, QCoreApplication::translate(
+                                      "hb362-params", "line %1: a row has four cells (page, entry, "
+                                                      "name, code), this one %2")
                                       .arg(row.line)
                                       .arg(row.cells.size())};
         if (const QString problem = readRow(row, fields); !problem.isEmpty())
-            return {std::nullopt, QStringLiteral("line %1: %2").arg(row.line).arg(problem)};
+            return {std::nullopt, QCoreApplication::translate("hb362-params", "line %1: %2")
+                                      .arg(row.line)
+                                      .arg(problem)};
     }
     if (const QString missing = fields.missing(); !missing.isEmpty())
         return {std::nullopt, missing};

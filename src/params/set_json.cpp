@@ -7,6 +7,7 @@
 #include "set_fields.h"
 #include "text_controls.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 namespace hb362 {
@@ -65,7 +66,10 @@ class Reader {
 
   private:
     bool fail(const QString& path, const JsonValue& at, const QString& what) {
-        error_ = QStringLiteral("%1 (line %2): %3").arg(path).arg(at.line).arg(what);
+        error_ = QCoreApplication::translate("hb362-params", "%1 (line %2): %3")
+                     .arg(path)
+                     .arg(at.line)
+                     .arg(what);
         return false;
     }
 
@@ -73,26 +77,34 @@ class Reader {
                     const QString& kindName) {
         if (v.kind == kind)
             return true;
-        return fail(path, v, QStringLiteral("%1 was expected, not %2").arg(kindName, v.kindName()));
+        return fail(path, v,
+                    QCoreApplication::translate("hb362-params", "%1 was expected, not %2")
+                        .arg(kindName, v.kindName()));
     }
 
     // An object with exactly the required members (plus optional ones).
     bool expectMembers(const QString& path, const JsonValue& v, const QStringList& required,
                        const QStringList& optional) {
-        if (!expectKind(path, v, JsonValue::Kind::Object, QStringLiteral("an object")))
+        if (!expectKind(path, v, JsonValue::Kind::Object,
+                        QCoreApplication::translate("hb362-params", "an object")))
             return false;
         for (const auto& [key, value] : v.members) {
             if (!required.contains(key) && !optional.contains(key))
-                return fail(path + u'.' + key, value,
-                            QStringLiteral("this form has no member \"%1\"").arg(key));
+                return fail(
+                    path + u'.' + key, value,
+                    QCoreApplication::translate("hb362-params", "this form has no member \"%1\"")
+                        .arg(key));
             if (optional.contains(key) &&
                 !expectKind(path + u'.' + key, value, JsonValue::Kind::String,
-                            QStringLiteral("a string")))
+                            QCoreApplication::translate("hb362-params", "a string")))
                 return false;
         }
         for (const QString& key : required) {
             if (!v.member(key))
-                return fail(path, v, QStringLiteral("the member \"%1\" is missing").arg(key));
+                return fail(
+                    path, v,
+                    QCoreApplication::translate("hb362-params", "the member \"%1\" is missing")
+                        .arg(key));
         }
         return true;
     }
@@ -100,12 +112,13 @@ class Reader {
     std::optional<int> integerAt(const QString& path, const JsonValue& v) {
         if (const auto n = v.integer())
             return n;
-        fail(path, v, QStringLiteral("a whole number was expected"));
+        fail(path, v, QCoreApplication::translate("hb362-params", "a whole number was expected"));
         return std::nullopt;
     }
 
     const QString* stringAt(const QString& path, const JsonValue& v) {
-        if (!expectKind(path, v, JsonValue::Kind::String, QStringLiteral("a string")))
+        if (!expectKind(path, v, JsonValue::Kind::String,
+                        QCoreApplication::translate("hb362-params", "a string")))
             return nullptr;
         return &v.text;
     }
@@ -123,7 +136,8 @@ class Reader {
 
     template <typename ReadItem>
     bool readArray(const QString& path, const JsonValue& array, ReadItem readItem) {
-        if (!expectKind(path, array, JsonValue::Kind::Array, QStringLiteral("an array")))
+        if (!expectKind(path, array, JsonValue::Kind::Array,
+                        QCoreApplication::translate("hb362-params", "an array")))
             return false;
         for (qsizetype i = 0; i < array.items.size(); ++i) {
             if (!readItem(QStringLiteral("%1[%2]").arg(path).arg(i), array.items[i]))
@@ -181,7 +195,9 @@ class Reader {
                 if (*page < 1 || *page > kPages)
                     return fail(
                         path + QStringLiteral(".page"), *item.member(QStringLiteral("page")),
-                        QStringLiteral("there is no page %1 (1 to %2)").arg(*page).arg(kPages));
+                        QCoreApplication::translate("hb362-params", "there is no page %1 (1 to %2)")
+                            .arg(*page)
+                            .arg(kPages));
                 return readEntries(path + QStringLiteral(".entries"),
                                    *item.member(QStringLiteral("entries")), *page);
             });
@@ -263,13 +279,14 @@ SetRead setFromJson(const QByteArray& bytes) {
         QStringLiteral("number"), QStringLiteral("code"),    QStringLiteral("key")};
     const JsonRead read = readJson(bytes, 32, &kMemberNames);
     if (!read.value && !read.error.path.isEmpty())
-        return {std::nullopt, QStringLiteral("%1 (line %2): %3")
+        return {std::nullopt, QCoreApplication::translate("hb362-params", "%1 (line %2): %3")
                                   .arg(read.error.path)
                                   .arg(read.error.line)
                                   .arg(read.error.what)};
     if (!read.value)
-        return {std::nullopt,
-                QStringLiteral("line %1: %2").arg(read.error.line).arg(read.error.what)};
+        return {std::nullopt, QCoreApplication::translate("hb362-params", "line %1: %2")
+                                  .arg(read.error.line)
+                                  .arg(read.error.what)};
     return Reader().run(*read.value);
 }
 

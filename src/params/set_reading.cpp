@@ -6,6 +6,7 @@
 #include "set_csv.h"
 #include "set_json.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace hb362 {
@@ -20,21 +21,23 @@ std::optional<QByteArray> readDataFile(const QString& path, SetFileRead* read) {
     QString problem;
     if (kind == PathKind::Missing) {
         read->problem = Problem::Missing;
-        problem = QStringLiteral("no such file");
+        problem = QCoreApplication::translate("hb362-params", "it does not exist");
     } else if (kind != PathKind::RegularFile) {
         read->problem = Problem::NotRegular;
-        problem = QStringLiteral("it is %1, not a regular file").arg(pathKindWords(kind));
+        problem = QCoreApplication::translate("hb362-params", "it is %1, not a regular file")
+                      .arg(pathKindWords(kind));
     } else if (QFileInfo(path).size() > kMaxSetFileBytes) {
         read->problem = Problem::TooLarge;
-        problem = QStringLiteral("too large to be a parameter set");
+        problem = QCoreApplication::translate("hb362-params", "too large to be a parameter set");
     }
     if (problem.isEmpty()) {
         if (auto bytes = readRegularFile(path, kMaxSetFileBytes))
             return bytes;
         read->problem = Problem::Unreadable;
-        problem = QStringLiteral("it cannot be read");
+        problem = QCoreApplication::translate("hb362-params", "it cannot be read");
     }
-    read->error = QStringLiteral("cannot read %1: %2").arg(path, problem);
+    read->error =
+        QCoreApplication::translate("hb362-params", "cannot read %1: %2").arg(path, problem);
     return std::nullopt;
 }
 
@@ -48,32 +51,44 @@ SetFileRead readParameterFile(const QString& path) {
         // The window takes such a file silently; the others name each line that gave
         // nothing, so that what goes to the controller is no surprise.
         for (const int line : skipped)
-            read.warnings << QStringLiteral("warning: %1 line %2 was skipped: %3")
-                                 .arg(path)
-                                 .arg(line)
-                                 .arg(line <= 6
-                                          ? QStringLiteral("a flag line must end in 0, 1 or 2; "
-                                                           "the flag stays %1")
-                                                .arg(line == 5 ? values.serialFlag
-                                                               : values.keyboardFlag)
-                                          : QStringLiteral("a code line needs its 5-character "
-                                                           "label; the entry stays empty"));
+            read.warnings
+                << QCoreApplication::translate("hb362-params",
+                                               "warning: %1 line %2 was skipped: %3")
+                       .arg(path)
+                       .arg(line)
+                       .arg(line <= 6
+                                ? QCoreApplication::translate("hb362-params",
+                                                              "a flag line must end in 0, 1 or 2; "
+                                                              "the flag stays %1")
+                                      .arg(line == 5 ? values.serialFlag : values.keyboardFlag)
+                                : QCoreApplication::translate("hb362-params",
+                                                              "a code line needs its 5-character "
+                                                              "label; the entry stays empty"));
         read.values = values;
         break;
     case LoadStatus::FormatError:
         read.problem = SetFileRead::Problem::Format;
-        read.error = QStringLiteral("文件格式错误！ %1 does not begin with \"%2\"")
+        read.error = QCoreApplication::translate("hb362-params",
+                                                 "文件格式错误！ %1 does not begin with \"%2\"")
                          .arg(path, kParameterFileHeader);
         break;
     case LoadStatus::ReadFailed:
         read.problem = pathKind(path) == PathKind::Missing       ? SetFileRead::Problem::Missing
                        : pathKind(path) != PathKind::RegularFile ? SetFileRead::Problem::NotRegular
                                                                  : SetFileRead::Problem::Unreadable;
-        if (const QString notRegular = notRegularFileText(path, path); !notRegular.isEmpty())
+        if (read.problem == SetFileRead::Problem::Missing)
+            read.error =
+                QCoreApplication::translate("hb362-params", "读取失败 %1 does not exist").arg(path);
+        else if (const QString notRegular = notRegularFileText(path, path); !notRegular.isEmpty())
             read.error = QStringLiteral("读取失败 ") + notRegular;
+        else if (!QFileInfo(path).isReadable())
+            read.error = QCoreApplication::translate("hb362-params",
+                                                     "读取失败 %1 cannot be read: no permission")
+                             .arg(path);
         else
-            read.error = QStringLiteral("读取失败 %1 cannot be read, is too short or has a line "
-                                        "too long")
+            read.error = QCoreApplication::translate("hb362-params",
+                                                     "读取失败 %1 is not a whole parameter file: "
+                                                     "it is too short or has a line too long")
                              .arg(path);
         break;
     }

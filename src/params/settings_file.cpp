@@ -1,5 +1,6 @@
 #include "settings_file.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include "code_text.h"
@@ -58,7 +59,7 @@ bool WriteSetting(const QString& path, const QString& key, const QString& value,
     const auto valueBytes = toGbk(value);
     if (!keyBytes || !valueBytes) {
         if (error)
-            *error = QStringLiteral("GBK cannot hold this text");
+            *error = QCoreApplication::translate("hb362-params", "GBK cannot hold this text");
         return false;
     }
     const QByteArray setting = *keyBytes + '=' + *valueBytes;
@@ -73,8 +74,9 @@ bool WriteSetting(const QString& path, const QString& key, const QString& value,
         }
         if (QFileInfo(path).size() > kMaxSettingsFileBytes) {
             if (error)
-                *error = QStringLiteral("%1 is larger than %2 bytes: not a settings file this "
-                                        "program keeps; left as it is")
+                *error = QCoreApplication::translate(
+                             "hb362-params", "%1 is larger than %2 bytes: not a settings file this "
+                                             "program keeps; left as it is")
                              .arg(path)
                              .arg(kMaxSettingsFileBytes);
             return false;
@@ -82,7 +84,7 @@ bool WriteSetting(const QString& path, const QString& key, const QString& value,
         std::optional<QByteArray> content = readRegularFile(path, kMaxSettingsFileBytes);
         if (!content) {
             if (error)
-                *error = QStringLiteral("%1 cannot be read").arg(path);
+                *error = QCoreApplication::translate("hb362-params", "%1 cannot be read").arg(path);
             return false;
         }
         old = std::move(*content);
@@ -90,7 +92,9 @@ bool WriteSetting(const QString& path, const QString& key, const QString& value,
     // Rewriting a UTF-16 file line by line as GBK would mangle every line of it.
     if (isUtf16(old)) {
         if (error)
-            *error = QStringLiteral("%1 is UTF-16 text, which is not rewritten").arg(path);
+            *error = QCoreApplication::translate("hb362-params",
+                                                 "%1 is UTF-16 text, which is not rewritten")
+                         .arg(path);
         return false;
     }
 

@@ -3,6 +3,7 @@
 #include "file_access.h"
 #include "set_csv.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -45,7 +46,8 @@ bool StationLog::open(const QString& path, QString* why) {
     }
     const QFileInfo info(path);
     if (!info.dir().exists()) {
-        *why = QStringLiteral("%1: the folder does not exist").arg(path);
+        *why =
+            QCoreApplication::translate("hb362-params", "%1: the folder does not exist").arg(path);
         return false;
     }
     file_.setFileName(path);
@@ -70,7 +72,7 @@ bool StationLog::append(const QStringList& cells, QString* why) {
 
 bool StationLog::write(const QByteArray& bytes, QString* why) {
     if (!file_.isOpen()) {
-        *why = QStringLiteral("the log is not open");
+        *why = QCoreApplication::translate("hb362-params", "the log is not open");
         return false;
     }
     if (file_.write(bytes) != bytes.size() || !syncToDisk(file_)) {

@@ -1,5 +1,7 @@
 #include "scan_seen.h"
 
+#include <QCoreApplication>
+
 namespace hb362 {
 
 namespace {
@@ -68,24 +70,30 @@ QString connectAdviceForConsole(const ScanSeen& seen) {
     QString advice;
     switch (causeOf(seen)) {
     case Cause::Silent:
-        advice = QStringLiteral("%1 port(s) opened but no controller answered: check the "
-                                "wiring of the serial cable and the controller's power")
+        advice = QCoreApplication::translate(
+                     "hb362-protocol", "%1 port(s) opened but no controller answered: check the "
+                                       "wiring of the serial cable and the controller's power")
                      .arg(seen.probed);
         break;
     case Cause::Busy:
-        advice = QStringLiteral("the ports are held by another program: close it and try again");
+        advice = QCoreApplication::translate(
+            "hb362-protocol", "the ports are held by another program: close it and try again");
         break;
     case Cause::Denied:
-        advice = QStringLiteral("no permission to open the ports: on Linux add the user to the "
-                                "dialout group and log in again");
+        advice = QCoreApplication::translate(
+            "hb362-protocol", "no permission to open the ports: on Linux add the user to the "
+                              "dialout group and log in again");
         break;
     case Cause::NoPort:
-        advice = QStringLiteral("no serial port found: check that the USB-serial cable is "
-                                "plugged in and its driver installed");
+        advice = QCoreApplication::translate(
+            "hb362-protocol", "no serial port found: check that the USB-serial cable is "
+                              "plugged in and its driver installed");
         break;
     }
     if (causeOf(seen) == Cause::Silent && seen.busy > 0)
-        advice += QStringLiteral("; %1 more port(s) are held by another program").arg(seen.busy);
+        advice += QCoreApplication::translate("hb362-protocol",
+                                              "; %1 more port(s) are held by another program")
+                      .arg(seen.busy);
     return advice;
 }
 

@@ -4,47 +4,69 @@
 #include "params/text_controls.h"
 #include "station_worker.h"
 
+#include <QCoreApplication>
 #include <QThread>
 
 namespace hb362 {
 
 namespace {
 
-QString blockLabel(int page) {
+// source (marked for the catalogue) in its language, or as written.
+QString wording(const char* source, bool translated) {
+    return translated ? QCoreApplication::translate("hb362-protocol", source)
+                      : QString::fromUtf8(source);
+}
+
+QString blockLabel(int page, bool translated) {
     if (page == 0)
-        return QStringLiteral("the system block");
-    return QStringLiteral("page %1 (%2)").arg(page).arg(pageCaption(page));
+        return wording(QT_TRANSLATE_NOOP("hb362-protocol", "the system block"), translated);
+    return wording(QT_TRANSLATE_NOOP("hb362-protocol", "page %1 (%2)"), translated)
+        .arg(page)
+        .arg(pageCaption(page));
 }
 
 } // namespace
 
-QString failureText(const StationResult& result) {
+QString failureText(const StationResult& result, bool translated) {
     using Failure = StationResult::Failure;
     switch (result.failure) {
     case Failure::None:
         return QString();
     case Failure::Version:
-        return QStringLiteral("no answer to the version request (F5 BB)");
+        return wording(
+            QT_TRANSLATE_NOOP("hb362-protocol", "no answer to the version request (F5 BB)"),
+            translated);
     case Failure::Announce:
-        return QStringLiteral("no answer to the download announcement (F5 08)");
+        return wording(
+            QT_TRANSLATE_NOOP("hb362-protocol", "no answer to the download announcement (F5 08)"),
+            translated);
     case Failure::DownloadBlock:
-        return QStringLiteral("%1 not acknowledged").arg(blockLabel(result.page));
+        return wording(QT_TRANSLATE_NOOP("hb362-protocol", "%1 not acknowledged"), translated)
+            .arg(blockLabel(result.page, translated));
     case Failure::ReadBack:
-        return QStringLiteral("read-back short at %1").arg(blockLabel(result.page));
+        return wording(QT_TRANSLATE_NOOP("hb362-protocol", "read-back short at %1"), translated)
+            .arg(blockLabel(result.page, translated));
     case Failure::Differs:
-        return QStringLiteral("%1 fields differ after the download").arg(result.differences.size());
+        return wording(QT_TRANSLATE_NOOP("hb362-protocol", "%1 fields differ after the download"),
+                       translated)
+            .arg(result.differences.size());
     case Failure::Interrupted:
-        return QStringLiteral("stopped after the download, before the read-back");
+        return wording(
+            QT_TRANSLATE_NOOP("hb362-protocol", "stopped after the download, before the read-back"),
+            translated);
     }
     return QString();
 }
 
-QString differencesText(const StationResult& result) {
+QString differencesText(const StationResult& result, bool translated) {
     QStringList parts;
     for (const Difference& d : result.differences)
-        parts << QStringLiteral("%1: expected \"%2\" got \"%3\"")
-                     .arg(d.where, escapedControls(d.expected), escapedControls(d.actual));
-    return parts.join(QStringLiteral("; "));
+        parts << wording(QT_TRANSLATE_NOOP("hb362-protocol", "%1: expected \"%2\" got \"%3\""),
+                         translated)
+                     .arg(translated ? translatedPlace(d) : d.where, escapedControls(d.expected),
+                          escapedControls(d.actual));
+    return parts.join(translated ? QCoreApplication::translate("hb362-protocol", "; ")
+                                 : QStringLiteral("; "));
 }
 
 Station::Station(const ParameterValues& templateSet, const QString& templateName,
@@ -107,7 +129,9 @@ void Station::onEnded() {
 }
 
 QStringList Station::logRow(const StationResult& r) const {
-    QString outcome = r.ok() ? QStringLiteral("ok") : QStringLiteral("failed: ") + failureText(r);
+    // The log is data: its words stay English whatever the language of the messages.
+    QString outcome =
+        r.ok() ? QStringLiteral("ok") : QStringLiteral("failed: ") + failureText(r, false);
     return {r.finished.toOffsetFromUtc(r.finished.offsetFromUtc()).toString(Qt::ISODate),
             QString::number(r.port),
             r.device,
@@ -116,7 +140,7 @@ QStringList Station::logRow(const StationResult& r) const {
             templateName_,
             r.sha256,
             outcome,
-            differencesText(r),
+            differencesText(r, false),
             QString::number(r.seconds, 'f', 2)};
 }
 

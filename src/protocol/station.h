@@ -64,10 +64,12 @@ class Station : public QObject {
     int running_ = 0;
 };
 
-// "page 3 (中控串口到VOD) not acknowledged", ...: why a controller failed, in words.
-QString failureText(const StationResult& result);
+// "page 3 (中控串口到VOD) not acknowledged", ...: why a controller failed, in words:
+// in the language of the installed catalogue (context "hb362-protocol"), or, with
+// translated false, in English whatever it is (the CSV log's words).
+QString failureText(const StationResult& result, bool translated = true);
 // The differences of a result, one "where: expected ... got ..." per field.
-QString differencesText(const StationResult& result);
+QString differencesText(const StationResult& result, bool translated = true);
 // The SHA-256 (hex) of a set as a parameter file, as the log names what a controller
 // holds; "" when the set has a text GBK cannot hold.
 QString setSha256(const ParameterValues& values);

@@ -99,7 +99,7 @@ TEST(CliSetFiles, RefusedInputNamesThePlaceAndWritesNothing) {
         {"no-entry.json", "no-entry.json: page 1 entry 30 is missing"},
         {"twice.csv", "twice.csv: line 180: page 4 entry 8 is given twice"},
         {"emoji.json", "emoji.json: $.bauds[1] (line 4): GBK cannot hold the character U+1F600"},
-        {"missing.csv", "cannot read missing.csv: no such file"},
+        {"missing.csv", "cannot read missing.csv: it does not exist"},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(dir.writeFile(QStringLiteral("out.HB362"), "old"));
