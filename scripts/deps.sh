@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(g++ cmake make pkg-config qt6-base-dev qt6-serialport-dev libgtest-dev
-          qt6-translations-l10n xvfb xauth fonts-noto-cjk dpkg-dev file
+          qt6-translations-l10n qt6-l10n-tools qt6-tools-dev xvfb xauth fonts-noto-cjk dpkg-dev file
           lintian desktop-file-utils xdg-utils shared-mime-info libfile-mimeinfo-perl "$@")
 
 missing=()

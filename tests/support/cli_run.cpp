@@ -10,8 +10,21 @@ QString cliPath() {
     return QStringLiteral(HB362_CLI_PATH);
 }
 
-CliRun runProgram(const QString& program, const QStringList& arguments, int timeoutMs) {
+CliRun runProgram(const QString& program, const QStringList& arguments, int timeoutMs,
+                  const QStringList& environment) {
     QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("LANGUAGE"));
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    for (const QString& setting : environment) {
+        const QString name = setting.section(u'=', 0, 0);
+        const QString value = setting.section(u'=', 1);
+        if (value.isEmpty())
+            env.remove(name);
+        else
+            env.insert(name, value);
+    }
+    process.setProcessEnvironment(env);
     process.start(program, arguments);
     QEventLoop loop;
     QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
@@ -33,8 +46,8 @@ CliRun runProgram(const QString& program, const QStringList& arguments, int time
     return run;
 }
 
-CliRun runCli(const QStringList& arguments, int timeoutMs) {
-    return runProgram(cliPath(), arguments, timeoutMs);
+CliRun runCli(const QStringList& arguments, int timeoutMs, const QStringList& environment) {
+    return runProgram(cliPath(), arguments, timeoutMs, environment);
 }
 
 } // namespace hb362::test

@@ -20,9 +20,13 @@ QString cliPath();
 
 // Runs program with arguments in the current working directory. A run that has not
 // ended after timeoutMs is killed and counts as failed: a test never hangs on it.
-CliRun runProgram(const QString& program, const QStringList& arguments, int timeoutMs = 60000);
+// The program speaks English (LC_ALL=C.UTF-8, no LANGUAGE) whatever the language of
+// the machine; environment ("NAME=value", "NAME=" to unset) changes that.
+CliRun runProgram(const QString& program, const QStringList& arguments, int timeoutMs = 60000,
+                  const QStringList& environment = {});
 
 // runProgram() of hb362-cli.
-CliRun runCli(const QStringList& arguments, int timeoutMs = 60000);
+CliRun runCli(const QStringList& arguments, int timeoutMs = 60000,
+              const QStringList& environment = {});
 
 } // namespace hb362::test
