@@ -82,7 +82,11 @@ TEST(CliLanguage, EveryCommandSpeaksTheLanguageChosen) {
          {QStringLiteral("monitor"), QStringLiteral("--port"), QStringLiteral("2")},
          "port 2: does not exist",
          "串口2：不存在"},
-        {"show", {QStringLiteral("show"), QStringLiteral("a.HB362")}, "baud rates", "波特率", true},
+        {"show",
+         {QStringLiteral("show"), QStringLiteral("a.HB362")},
+         "page 1 墙板到中控",
+         "第1页 墙板到中控",
+         true},
         {"show, a file missing",
          {QStringLiteral("show"), QStringLiteral("missing.csv")},
          "cannot read missing.csv: it does not exist",
@@ -108,8 +112,8 @@ TEST(CliLanguage, EveryCommandSpeaksTheLanguageChosen) {
             const QString& shown = c.onStandardOutput ? run.out : run.err;
             const QString wanted = QString::fromUtf8(language.chinese ? c.chinese : c.english);
             const QString other = QString::fromUtf8(language.chinese ? c.english : c.chinese);
-            EXPECT_TRUE(shown.contains(wanted)) << shown;
-            EXPECT_FALSE(shown.contains(other)) << shown;
+            EXPECT_TRUE(shown.contains(wanted)) << shown.toStdString();
+            EXPECT_FALSE(shown.contains(other)) << shown.toStdString();
         }
     }
 }
@@ -119,13 +123,14 @@ TEST(CliLanguage, ABadLanguageIsBadUsage) {
          {QStringList{QStringLiteral("--lang"), QStringLiteral("fr"), QStringLiteral("detect")},
           QStringList{QStringLiteral("detect"), QStringLiteral("--lang")}}) {
         const CliRun run = runCli(arguments);
-        EXPECT_EQ(run.status, 2) << arguments.join(u' ');
-        EXPECT_TRUE(run.err.contains(QStringLiteral("--lang"))) << run.err;
+        EXPECT_EQ(run.status, 2) << arguments.join(u' ').toStdString();
+        EXPECT_TRUE(run.err.contains(QStringLiteral("--lang"))) << run.err.toStdString();
     }
     // The error itself speaks the system's language.
     const CliRun chinese =
         runCli({QStringLiteral("--lang=fr"), QStringLiteral("detect")}, 60000, kChineseSystem);
-    EXPECT_TRUE(chinese.err.contains(QStringLiteral("--lang 只能是 zh 或 en"))) << chinese.err;
+    EXPECT_TRUE(chinese.err.contains(QStringLiteral("--lang 只能是 zh 或 en")))
+        << chinese.err.toStdString();
 }
 
 TEST(CliLanguage, OutputForProgramsIsTheSameInBoth) {
@@ -143,17 +148,17 @@ TEST(CliLanguage, OutputForProgramsIsTheSameInBoth) {
     for (const QStringList& command : commands) {
         const CliRun english = runCli(command, 60000, kPlainSystem);
         const CliRun chinese = runCli(command, 60000, kChineseSystem);
-        EXPECT_EQ(english.status, 0) << english.err;
-        EXPECT_EQ(chinese.status, english.status) << chinese.err;
+        EXPECT_EQ(english.status, 0) << english.err.toStdString();
+        EXPECT_EQ(chinese.status, english.status) << chinese.err.toStdString();
         EXPECT_FALSE(english.out.isEmpty());
-        EXPECT_EQ(chinese.out, english.out) << command.join(u' ');
+        EXPECT_EQ(chinese.out, english.out) << command.join(u' ').toStdString();
     }
     // Files written: the same bytes.
     for (const char* language : {"en", "zh"}) {
         const CliRun run = runCli({QStringLiteral("convert"), QStringLiteral("a.HB362"),
                                    QStringLiteral("%1.csv").arg(QLatin1StringView(language)),
                                    QStringLiteral("--lang"), QString::fromLatin1(language)});
-        ASSERT_EQ(run.status, 0) << run.err;
+        ASSERT_EQ(run.status, 0) << run.err.toStdString();
     }
     EXPECT_EQ(readBytes(dir.filePath(QStringLiteral("en.csv"))),
               readBytes(dir.filePath(QStringLiteral("zh.csv"))));
