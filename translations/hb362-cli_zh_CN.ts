@@ -13,7 +13,7 @@
     </message>
     <message>
         <source>controller on %1, answering at %2 baud</source>
-        <translation>中控在%1上，波特率%2</translation>
+        <translation>找到中控：%1，波特率 %2</translation>
     </message>
     <message>
         <source>port %1</source>
@@ -61,7 +61,7 @@
     </message>
     <message>
         <source>is longer than %1 bytes (%2 digits), more than the controller keeps</source>
-        <translation>超过%1字节（%2位），中控存不下</translation>
+        <translation>超过%1字节（%2位数字），中控存不下</translation>
     </message>
     <message>
         <source>holds a character that is not a hexadecimal digit</source>
@@ -209,7 +209,7 @@
     </message>
     <message>
         <source>the port went away</source>
-        <translation>串口断开了</translation>
+        <translation>串口已断开</translation>
     </message>
     <message>
         <source>unknown option &quot;%1&quot;</source>
@@ -592,11 +592,11 @@ Exit status:
     </message>
     <message>
         <source>busy: another program holds the port; trying again</source>
-        <translation>被占用：另一个程序正在使用该串口；稍后重试</translation>
+        <translation>被占用：另一个程序正在使用该串口，稍后重试</translation>
     </message>
     <message>
         <source>found at %1 baud</source>
-        <translation>已找到，波特率%1</translation>
+        <translation>已找到，波特率 %1</translation>
     </message>
     <message>
         <source>downloading %1/%2</source>

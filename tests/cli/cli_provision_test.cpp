@@ -145,6 +145,30 @@ TEST(CliProvision, CountedRunLogsEveryControllerAndSurvivesAKill) {
     EXPECT_TRUE(row.contains(",\"ok\",\"\","));
 }
 
+TEST(CliProvision, InChineseTheBoardSpeaksChineseAndTheLogStaysAsItIs) {
+    TempWorkDir dir;
+    SimProcess sim;
+    ASSERT_TRUE(sim.start({"--nak-block", "5"}));
+    ASSERT_TRUE(dir.setPort(1, sim.device()));
+    const QString file = writeSetFile(dir, "room.HB362", roomSet());
+    const QString log = dir.filePath("log.csv");
+
+    Station station({file, "--count", "1", "--log", log, "--lang", "zh"});
+    ASSERT_TRUE(station.waitForExit());
+    EXPECT_EQ(station.process().exitCode(), 1);
+    EXPECT_TRUE(station.out().contains(
+        QStringLiteral("串口1（%1）：失败：第5页（VOD到中控串口）没有得到确认；请换下一台")
+            .arg(sim.device())))
+        << station.out().toStdString();
+    EXPECT_TRUE(station.err().contains(QStringLiteral("成功 0 台，失败 1 台")));
+    // The log is data: the header and the result in the words it always has.
+    const QByteArray bytes = readBytes(log);
+    EXPECT_TRUE(bytes.contains("time")) << bytes.toStdString();
+    EXPECT_TRUE(bytes.contains(",\"failed: page 5 (" + QStringLiteral("VOD到中控串口").toUtf8() +
+                               ") not acknowledged\","))
+        << bytes.toStdString();
+}
+
 TEST(CliProvision, CtrlCInTheMiddleOfADownloadReleasesTheController) {
     TempWorkDir dir;
     SimProcess slow, idle;

@@ -56,6 +56,10 @@ int main(int argc, char** argv) {
     // Tests never need a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // hb362-cli follows the system's language: the programs a test starts speak
+    // English whatever the machine's, unless the test asks otherwise.
+    qunsetenv("LANGUAGE");
+    qputenv("LC_ALL", "C.UTF-8");
     QApplication app(argc, argv);
     app.setAttribute(Qt::AA_Use96Dpi, true);
 
