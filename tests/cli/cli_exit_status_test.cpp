@@ -20,39 +20,53 @@ TEST(CliExitStatus, HelpIsZero) {
         EXPECT_TRUE(run.out.contains(QString::fromUtf8(word))) << word;
 }
 
-TEST(CliExitStatus, BadUsageIsTwo) {
-    const QList<QStringList> cases = {
-        {},
-        {QStringLiteral("scan")},
-        {QStringLiteral("upload")},
-        {QStringLiteral("upload"), QStringLiteral("-o")},
-        {QStringLiteral("download")},
-        {QStringLiteral("download"), QStringLiteral("a"), QStringLiteral("b")},
-        {QStringLiteral("detect"), QStringLiteral("--port"), QStringLiteral("0")},
-        {QStringLiteral("detect"), QStringLiteral("--port"), QStringLiteral("256")},
-        {QStringLiteral("detect"), QStringLiteral("--port=x")},
-        {QStringLiteral("monitor"), QStringLiteral("--port")},
-        {QStringLiteral("upload"), QStringLiteral("-o"), QStringLiteral("f"),
-         QStringLiteral("--verify")},
-        {QStringLiteral("download"), QStringLiteral("f"), QStringLiteral("-o"),
-         QStringLiteral("g")},
-        {QStringLiteral("detect"), QStringLiteral("--fast")},
-        {QStringLiteral("show")},
-        {QStringLiteral("show"), QStringLiteral("f.HB362"), QStringLiteral("--format"),
-         QStringLiteral("xml")},
-        {QStringLiteral("show"), QStringLiteral("f.HB362"), QStringLiteral("--port"),
-         QStringLiteral("1")},
-        {QStringLiteral("detect"), QStringLiteral("--format"), QStringLiteral("json")},
-        {QStringLiteral("diff"), QStringLiteral("a.HB362")},
-        {QStringLiteral("diff"), QStringLiteral("controller"), QStringLiteral("controller")},
-        {QStringLiteral("convert"), QStringLiteral("a.HB362"), QStringLiteral("b.txt")},
-        {QStringLiteral("convert"), QStringLiteral("a.json"), QStringLiteral("b.csv"),
-         QStringLiteral("--sequential")},
+TEST(CliExitStatus, BadUsageIsTwoAndSaysWhy) {
+    struct Case {
+        QStringList args;
+        const char* said;
     };
-    for (const QStringList& args : cases) {
-        const CliRun run = runCli(args);
-        EXPECT_EQ(run.status, 2) << args.join(u' ').toStdString();
-        EXPECT_TRUE(run.err.contains(u"--help")) << args.join(u' ').toStdString();
+    const QList<Case> cases = {
+        {{}, "no command given"},
+        {{"scan"}, "unknown command \"scan\""},
+        {{"upload"}, "upload needs -o FILE"},
+        {{"upload", "-o"}, "-o needs a file name"},
+        {{"upload", "--output="}, "--output needs a file name"},
+        {{"download"}, "download needs the parameter file to write"},
+        {{"download", "a", "b"}, "unexpected argument \"b\""},
+        {{"detect", "--port", "0"}, "--port takes a number from 1 to 255 (or COMn), not \"0\""},
+        {{"detect", "--port", "256"}, "not \"256\""},
+        {{"detect", "--port=x"}, "not \"x\""},
+        {{"monitor", "--port"}, "--port needs a port number"},
+        {{"monitor", "--device"}, "--device needs a device"},
+        {{"monitor", "--port", "1", "--device", "COM3"}, "--device and --port both name the port"},
+        {{"detect", "--device", "COM3"}, "--device belongs to upload, download, monitor and diff"},
+        {{"upload", "-o", "f", "--verify"}, "--verify belongs to download"},
+        {{"download", "f", "-o", "g"}, "-o belongs to upload"},
+        {{"download", "f", "--output=g"}, "--output belongs to upload"},
+        {{"detect", "--fast"}, "unknown option \"--fast\""},
+        {{"show"}, "show needs the file to show"},
+        {{"show", "f.HB362", "--format", "xml"}, "--format takes json or text, not \"xml\""},
+        {{"show", "f.HB362", "--port", "1"},
+         "--port belongs to the commands that talk to the controller"},
+        {{"detect", "--format", "json"}, "--format belongs to show"},
+        {{"detect", "--count", "2"}, "--count belongs to provision"},
+        {{"provision", "f.HB362", "--count", "0"}, "--count takes a number of controllers"},
+        {{"provision", "f.HB362", "--sequential"},
+         "--sequential belongs to the commands that scan"},
+        {{"diff", "a.HB362", "--port", "1", "--port", "2"}, "--port is given once"},
+        {{"diff", "a.HB362"}, "diff needs two sets"},
+        {{"diff", "controller", "controller"}, "not with itself"},
+        {{"convert", "a.HB362", "b.txt"}, "\"b.txt\" has none of them"},
+        {{"convert", "a.json", "b.csv", "--sequential"}, "--sequential belongs to the commands"},
+        {{"convert", "a.json", "b.csv", "--lang", "de"}, "--lang takes zh or en, not \"de\""},
+    };
+    for (const Case& c : cases) {
+        const CliRun run = runCli(c.args);
+        const std::string args = c.args.join(u' ').toStdString();
+        EXPECT_EQ(run.status, 2) << args;
+        EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.said)))
+            << args << ": " << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(u"--help")) << args;
         EXPECT_EQ(run.out, u"");
     }
 }
