@@ -216,26 +216,6 @@
         <translation>未知选项 &quot;%1&quot;</translation>
     </message>
     <message>
-        <source>--port needs a port number</source>
-        <translation>--port 后面需要串口号</translation>
-    </message>
-    <message>
-        <source>--count needs a number</source>
-        <translation>--count 后面需要一个数字</translation>
-    </message>
-    <message>
-        <source>--device needs a device, such as /dev/ttyUSB0 or COM23</source>
-        <translation>--device 后面需要设备名，例如 /dev/ttyUSB0 或 COM23</translation>
-    </message>
-    <message>
-        <source>--lang needs zh or en</source>
-        <translation>--lang 后面需要 zh 或 en</translation>
-    </message>
-    <message>
-        <source>--log needs a file name</source>
-        <translation>--log 后面需要文件名</translation>
-    </message>
-    <message>
         <source>%1 needs a file name</source>
         <translation>%1 后面需要文件名</translation>
     </message>
@@ -268,36 +248,12 @@
         <translation>--device 和 --port 都指定串口；只能给一个</translation>
     </message>
     <message>
-        <source>--device names the port itself: it belongs to upload, download, monitor and diff</source>
-        <translation>--device 直接指定串口：只用于 upload、download、monitor 和 diff</translation>
-    </message>
-    <message>
         <source>--port is given once, except to provision</source>
         <translation>--port 只能给一次（provision 除外）</translation>
     </message>
     <message>
         <source>%1 belongs to provision</source>
         <translation>%1 只用于 provision</translation>
-    </message>
-    <message>
-        <source>provision watches every port at once; --sequential does not belong to it</source>
-        <translation>provision 同时监视所有串口；不能用 --sequential</translation>
-    </message>
-    <message>
-        <source>--verify belongs to download</source>
-        <translation>--verify 只用于 download</translation>
-    </message>
-    <message>
-        <source>--lossy belongs to convert</source>
-        <translation>--lossy 只用于 convert</translation>
-    </message>
-    <message>
-        <source>-o belongs to upload</source>
-        <translation>-o 只用于 upload</translation>
-    </message>
-    <message>
-        <source>--format belongs to show</source>
-        <translation>--format 只用于 show</translation>
     </message>
     <message>
         <source>%1 belongs to the commands that talk to the controller</source>
@@ -729,6 +685,50 @@ Exit status:
     <message>
         <source>cannot write the parameter file: </source>
         <translation>参数文件写不了：</translation>
+    </message>
+    <message>
+        <source>%1 needs a port number</source>
+        <translation>%1 后面需要串口号</translation>
+    </message>
+    <message>
+        <source>%1 needs a device, such as /dev/ttyUSB0 or COM23</source>
+        <translation>%1 后面需要设备名，例如 /dev/ttyUSB0 或 COM23</translation>
+    </message>
+    <message>
+        <source>%1 belongs to upload, download, monitor and diff</source>
+        <translation>%1 只用于 upload、download、monitor 和 diff</translation>
+    </message>
+    <message>
+        <source>%1 needs a number</source>
+        <translation>%1 后面需要一个数字</translation>
+    </message>
+    <message>
+        <source>%1 belongs to upload</source>
+        <translation>%1 只用于 upload</translation>
+    </message>
+    <message>
+        <source>%1 belongs to download</source>
+        <translation>%1 只用于 download</translation>
+    </message>
+    <message>
+        <source>%1 needs json or text</source>
+        <translation>%1 后面需要 json 或 text</translation>
+    </message>
+    <message>
+        <source>%1 belongs to show</source>
+        <translation>%1 只用于 show</translation>
+    </message>
+    <message>
+        <source>%1 belongs to the commands that scan: detect, upload, download, monitor and diff</source>
+        <translation>%1 只用于需要扫描串口的命令：detect、upload、download、monitor 和 diff</translation>
+    </message>
+    <message>
+        <source>%1 belongs to convert</source>
+        <translation>%1 只用于 convert</translation>
+    </message>
+    <message>
+        <source>%1 needs zh or en</source>
+        <translation>%1 后面需要 zh 或 en</translation>
     </message>
 </context>
 <context>
