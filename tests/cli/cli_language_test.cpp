@@ -58,6 +58,9 @@ TEST(CliLanguage, EveryCommandSpeaksTheLanguageChosen) {
     ASSERT_TRUE(dir.setPort(1, QStringLiteral("/dev/hb362-no-such-port")));
     writeSetFile(dir, QStringLiteral("a.HB362"), ParameterValues{});
     writeSetFile(dir, QStringLiteral("b.HB362"), ParameterValues{});
+    // Neither UTF-8 nor GBK: 0x81 starts a GBK pair that 0x7F cannot end.
+    ASSERT_TRUE(
+        dir.writeFile(QStringLiteral("bad.csv"), "page,entry,name,code\r\n1,1,\x81\x7F,\r\n"));
 
     const QList<CommandCase> commands = {
         {"help", {QStringLiteral("--help")}, "Usage: hb362-cli", "用法：hb362-cli", true},
@@ -91,6 +94,10 @@ TEST(CliLanguage, EveryCommandSpeaksTheLanguageChosen) {
          {QStringLiteral("show"), QStringLiteral("missing.csv")},
          "cannot read missing.csv: it does not exist",
          "无法读取 missing.csv：文件不存在"},
+        {"convert, a CSV in no known encoding",
+         {QStringLiteral("convert"), QStringLiteral("bad.csv"), QStringLiteral("bad.json")},
+         "save it from the spreadsheet as \"CSV UTF-8\"",
+         "请在表格软件中另存为 \"CSV UTF-8\""},
         {"diff",
          {QStringLiteral("diff"), QStringLiteral("a.HB362"), QStringLiteral("b.HB362")},
          "the two sets are equal",
