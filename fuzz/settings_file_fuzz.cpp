@@ -6,6 +6,7 @@
 // keys keep theirs; a UTF-16 file is refused and left as it was.
 #include "fuzz_check.h"
 #include "params/gbk_text.h"
+#include "params/text_lines.h"
 #include "params/settings_file.h"
 
 #include <QDir>

@@ -5,6 +5,7 @@
 
 #include "params/file_access.h"
 #include "params/gbk_text.h"
+#include "params/text_lines.h"
 #include "params/parameter_file.h"
 
 #include <QCoreApplication>

@@ -4,6 +4,7 @@
 
 #include "params/file_access.h"
 #include "params/gbk_text.h"
+#include "params/text_lines.h"
 #include "params/parameter_file.h"
 #include "params/set_csv.h"
 #include "params/set_json.h"

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #ifndef Q_OS_WIN
 #include <fcntl.h>
@@ -118,6 +119,61 @@ std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes) 
     if (file.error() != QFileDevice::NoError)
         return std::nullopt;
     return bytes;
+}
+
+namespace {
+
+// Writes bytes over an existing file: for a folder in which no temporary file can be
+// made although the file itself may be written (a shared folder of someone else).
+bool writeInPlace(const QString& path, const QByteArray& bytes, QString* error) {
+    QFile file(path);
+    // ReadWrite does not empty the file on open: the old bytes go only as new ones come.
+    bool ok = file.open(QIODevice::ReadWrite) && file.write(bytes) == bytes.size() &&
+              file.flush() && file.resize(bytes.size());
+    if (!ok && error)
+        *error = file.errorString();
+    file.close();
+    if (ok && file.error() != QFileDevice::NoError) {
+        ok = false;
+        if (error)
+            *error = file.errorString();
+    }
+    return ok;
+}
+
+} // namespace
+
+bool writeFileSafely(const QString& path, const QByteArray& bytes, QString* error) {
+    // A FIFO, a device or a folder under this name stays what it is.
+    if (const QString notRegular = notRegularFileText(path, path); !notRegular.isEmpty()) {
+        if (error)
+            *error = notRegular;
+        return false;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        const QFileInfo target(QFileInfo(path).canonicalFilePath());
+        if (target.exists() && !QFileInfo(target.absolutePath()).isWritable() &&
+            target.isWritable())
+            return writeInPlace(target.filePath(), bytes, error);
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    // Flushed and checked before commit(): in Qt 6.4 commit() misses a write that fails
+    // while it flushes (a full disk) and puts the short file in place of the old one.
+    // The reason is taken before cancelWriting(), which puts its own in its place.
+    bool ok = file.write(bytes) == bytes.size() && file.flush();
+    if (!ok) {
+        if (error)
+            *error = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    ok = file.commit();
+    if (!ok && error)
+        *error = file.errorString();
+    return ok;
 }
 
 } // namespace hb362

@@ -30,4 +30,11 @@ bool openRegularFileForReading(QFile& file, const QString& path);
 // when the file is missing, not a regular file, unreadable or larger.
 std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes);
 
+// Writes bytes to path through a temporary file that replaces the old one only when
+// everything was written; on failure the old file is untouched and error says why.
+// A path that names anything but a regular file is refused and left as it is. When
+// the folder allows no temporary file but the existing file may be written, the file
+// is written in place instead, checked the same way.
+bool writeFileSafely(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
 } // namespace hb362

@@ -1,6 +1,6 @@
 #include "json_reader.h"
 
-#include "gbk_text.h"
+#include "text_lines.h"
 
 #include <QCoreApplication>
 

@@ -8,7 +8,7 @@ namespace hb362 {
 
 namespace {
 // In index order: main block row by row, navigation block, numeric keypad.
-const std::array<const char16_t*, kKeyCount> kNames{
+constexpr std::array<const char16_t*, kKeyCount> kNames{
     u"Esc",         u"F1",        u"F2",          u"F3",      u"F4",
     u"F5",          u"F6",        u"F7",          u"F8",      u"F9",
     u"F10",         u"F11",       u"F12",         u"`",       u"1",
@@ -30,6 +30,14 @@ const std::array<const char16_t*, kKeyCount> kNames{
     u"KP -",        u"KP 7",      u"KP 8",        u"KP 9",    u"KP +",
     u"KP 4",        u"KP 5",      u"KP 6",        u"KP 1",    u"KP 2",
     u"KP 3",        u"KP 0",      u"KP .",        u"KP Enter"};
+static_assert(
+    [] {
+        for (const char16_t* name : kNames)
+            if (name == nullptr)
+                return false;
+        return true;
+    }(),
+    "every key 1..kKeyCount has a name");
 } // namespace
 
 QString KeyName(int key) {

@@ -4,6 +4,7 @@
 #include "file_access.h"
 #include "gbk_text.h"
 #include "set_labels.h"
+#include "text_lines.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -100,7 +101,7 @@ LoadStatus parseParameterFile(const QByteArray& bytes, ParameterValues& values,
     if (!takeFlag(lines[5], read.keyboardFlag))
         skipped << 6;
     for (int page = 1; page <= kPages; ++page) {
-        const int first = 11 + 56 * (page - 1) + 1; // after the page's separator
+        const int first = 11 + (kEntries + 1) * (page - 1) + 1; // after the page's separator
         for (int entry = 1; entry <= kEntries; ++entry) {
             const QString& line = lines[first + entry - 1];
             if (line.size() >= kLabelLength)

@@ -28,8 +28,6 @@ class ParameterSet : public QObject {
     bool setSerialFlag(int value);
     bool setKeyboardFlag(int value);
 
-    int CurrentPage = 1;
-
     const ParameterValues& values() const { return values_; }
     // Replaces codes, baud texts and flags at once (a loaded file, for example).
     void assign(const ParameterValues& values);

@@ -3,6 +3,7 @@
 #include "gbk_text.h"
 #include "set_fields.h"
 #include "text_controls.h"
+#include "text_lines.h"
 
 #include <QCoreApplication>
 #include <QStringList>

@@ -6,6 +6,7 @@
 #include "code_text.h"
 #include "file_access.h"
 #include "gbk_text.h"
+#include "text_lines.h"
 
 #include <optional>
 
@@ -120,7 +121,7 @@ bool WriteSetting(const QString& path, const QString& key, const QString& value,
 }
 
 bool settingSwitchOn(const QString& path, const QString& key) {
-    return settingSwitchOn(readSettings(path), key);
+    return ReadSetting(path, key) == QStringLiteral("1");
 }
 
 QString entryNameKey(int entry) {

@@ -90,10 +90,7 @@ KeyPicker::KeyPicker(QWidget* parent) : QFrame(parent) {
         fun鼠标经过(0, 0);
         emit clearClicked();
     });
-    connect(hide_, &QPushButton::clicked, this, [this] {
-        hide();
-        emit hideClicked();
-    });
+    connect(hide_, &QPushButton::clicked, this, [this] { hide(); });
 
     // The window shows the picker only when a page-4 code box asks for it.
     hide();

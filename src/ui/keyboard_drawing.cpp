@@ -146,15 +146,6 @@ void paintKeyboardDrawing(QPainter& p) {
     p.restore();
 }
 
-QImage keyboardDrawingImage() {
-    const QRect all = toDrawing(kDrawingTwips);
-    QImage image(all.size(), QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter p(&image);
-    paintKeyboardDrawing(p);
-    return image;
-}
-
 KeyboardDrawing::KeyboardDrawing(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("Image1"));
     setGeometry(twipsRect(kDrawingTwips.left(), kDrawingTwips.top(), kDrawingTwips.width(),

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QImage>
 #include <QWidget>
 
 class QPainter;
@@ -11,9 +10,6 @@ namespace hb362 {
 // short labels on white, drawn from the same table as the markers so every key lies
 // under its marker. Pixels, 615 x 176, origin at the drawing's top left.
 void paintKeyboardDrawing(QPainter& painter);
-
-// The drawing as a 615 x 176 image (for checks and screenshots).
-QImage keyboardDrawingImage();
 
 // Image1: paints the drawing itself, so it stays sharp on high-DPI screens.
 class KeyboardDrawing : public QWidget {

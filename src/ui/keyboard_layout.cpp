@@ -1,5 +1,7 @@
 #include "ui/keyboard_layout.h"
 
+#include "params/key_names.h"
+
 #include <array>
 
 namespace hb362 {
@@ -14,7 +16,7 @@ namespace {
 // right after its wider left-hand key, and every key outline is cut so that its marker
 // falls inside it. Rows of the main block: 645, 1035, 1395, 1785, 2145, bottom 2520.
 // Keypad: columns 7400/7860/8300/8740 to 9195, rows 720 + 360 each, bottom 2520.
-constexpr std::array<KeyboardKey, 105> kKeys{{
+constexpr std::array<KeyboardKey, kKeyCount + 1> kKeys{{
     {{120, 2655, 375, 375}, {}, ""}, // spare marker 0, just below the visible part
     // function row: Esc, F1..F12
     {{270, 90, 375, 375}, {270, 90, 375, 375}, "Esc"},   // 1
@@ -129,6 +131,17 @@ constexpr std::array<KeyboardKey, 105> kKeys{{
     {{8320, 2160, 375, 375}, {8300, 2160, 440, 360}, "."},   // 103
     {{8790, 1920, 375, 495}, {8740, 1800, 455, 720}, "Ent"}, // 104
 }};
+
+// Key k of the table is key k of the key names (params/key_names): both run in the same
+// order, and a row left out would shift every key after it.
+static_assert(
+    [] {
+        for (int k = 1; k <= kKeyCount; ++k)
+            if (kKeys[k].marker.isEmpty() || kKeys[k].text == nullptr)
+                return false;
+        return true;
+    }(),
+    "every key 1..kKeyCount has a place");
 
 } // namespace
 

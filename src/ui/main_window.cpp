@@ -4,15 +4,14 @@
 #include "baud_combo.h"
 #include "bottom_frame.h"
 #include "detection_window.h"
+#include "entries_frame.h"
 #include "form_look.h"
 #include "interface_frame.h"
 #include "key_picker.h"
 #include "params/code_text.h"
 #include "params/settings_file.h"
-#include "protocol_frame.h"
 #include "rename_box_filter.h"
 #include "screen_fit.h"
-#include "serial/waits.h"
 #include "twips.h"
 #include "window_texts.h"
 
@@ -66,7 +65,7 @@ void MainWindow::buildLayout() {
     setFont(f);
 
     interfaceFrame_ = new InterfaceFrame(this);
-    protocolFrame_ = new ProtocolFrame(this);
+    entriesFrame_ = new EntriesFrame(this);
     bottomFrame_ = new BottomFrame(this);
 
     version_ = plainLabel(this, QStringLiteral("Label_vision"), QString(),
@@ -94,16 +93,19 @@ void MainWindow::buildLayout() {
 }
 
 QLineEdit* MainWindow::box(int i) const {
-    return protocolFrame_->box(i);
+    return entriesFrame_->box(i);
 }
 
 void MainWindow::connectHandlers() {
-    for (int i = 1; i <= kEntries; ++i) {
-        connect(box(i), &QLineEdit::textChanged, this, [this, i] { onCodeBoxChanged(i); });
-        box(i)->installEventFilter(this);
-        protocolFrame_->caption(i)->installEventFilter(this);
-    }
-    protocolFrame_->renameBox()->installEventFilter(this);
+    EntriesFrame* entries = entriesFrame_;
+    connect(entries, &EntriesFrame::codeChanged, this, [this](int i) { onCodeBoxChanged(i); });
+    connect(entries, &EntriesFrame::codeBoxFocusChanged, this,
+            [this](int i, bool gained) { onCodeBoxFocus(i, gained); });
+    connect(entries, &EntriesFrame::codeBoxClicked, this, [this](int i) { onCodeBoxClicked(i); });
+    connect(entries, &EntriesFrame::captionPressed, this,
+            [this](int i, Qt::MouseButton button) { onCaptionPressed(i, button); });
+    connect(entries, &EntriesFrame::renameBoxPressed, this,
+            [this](Qt::MouseButton button) { onRenameBoxPressed(button); });
     connect(interfaceFrame_, &InterfaceFrame::selectorClicked, this,
             [this](int page) { onSelectorClicked(page); });
 
@@ -146,13 +148,13 @@ void MainWindow::windowLoad() {
 }
 
 void MainWindow::InitMainWindow() {
-    refuseEditRequests(protocolFrame_->renameBox());
+    refuseEditRequests(entriesFrame_->renameBox());
 
     for (int j = 0; j <= 3; ++j)
         bottomFrame_->combo(j)->addItems(baudTexts());
 
     const SettingsMap settings = readSettings(kSettingsFile);
-    protocolFrame_->showEntries(settings);
+    entriesFrame_->showEntries(settings);
 
     bottomFrame_->setUploadShown(settingSwitchOn(settings, wintexts::kSwitchUpload));
     bottomFrame_->setFlagsAdjustable(settingSwitchOn(settings, wintexts::kSwitchFlags));
@@ -168,12 +170,12 @@ void MainWindow::InitMainWindow() {
     bottomFrame_->combo(1)->setEnabled(false);
     showFlags();
 
-    set_.CurrentPage = 1;
+    currentPage_ = 1;
 
-    protocolFrame_->parkRenameBox();
+    entriesFrame_->parkRenameBox();
     picker_->move(picker_->x(), tw(7920));
 
-    pumpEvents();
+    QCoreApplication::processEvents();
 }
 
 void MainWindow::onLoadTimer() {

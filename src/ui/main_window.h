@@ -7,7 +7,6 @@
 #include <QWidget>
 #include <memory>
 
-class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -19,7 +18,7 @@ class BottomFrame;
 class DetectionWindow;
 class InterfaceFrame;
 class KeyPicker;
-class ProtocolFrame;
+class EntriesFrame;
 class ScreenFit;
 
 // Form1, the main window: one interface page at a time in 55 code boxes, the baud
@@ -49,6 +48,9 @@ class MainWindow : public QWidget, public ControllerView {
     // (0 before any).
     int CurrentEntry() const { return currentEntry_; }
     int RenameIndex = 0;
+    // The page on show, 1..7: code-box edits, the key picker and a learnt infrared
+    // code store into it. Only ShowPage and the start set it.
+    int CurrentPage() const { return currentPage_; }
 
     ParameterSet& parameters() { return set_; }
     // Keeps the window inside the screen it is on.
@@ -83,7 +85,6 @@ class MainWindow : public QWidget, public ControllerView {
     void showVersion(const QString& version);
 
   protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
   private:
@@ -98,7 +99,6 @@ class MainWindow : public QWidget, public ControllerView {
 
     // Pages and code boxes (main_window_pages.cpp).
     void onCodeBoxChanged(int i);
-    bool codeBoxKeyPress(int i, QKeyEvent* event);
     void onCodeBoxFocus(int i, bool gained);
     void onCodeBoxClicked(int i);
     void onBaudComboActivated();
@@ -117,6 +117,7 @@ class MainWindow : public QWidget, public ControllerView {
     std::unique_ptr<Controller> controller_;
     Options options_;
 
+    int currentPage_ = 1;
     int currentEntry_ = 0;
     QTimer* loadTimer_ = nullptr;
     bool loadTickRunning_ = false;
@@ -126,7 +127,7 @@ class MainWindow : public QWidget, public ControllerView {
     bool startReadSeen_ = false; // the version reply came, and its read with it
 
     InterfaceFrame* interfaceFrame_ = nullptr;
-    ProtocolFrame* protocolFrame_ = nullptr;
+    EntriesFrame* entriesFrame_ = nullptr;
     BottomFrame* bottomFrame_ = nullptr;
     QLabel* version_ = nullptr;
     QLabel* ps2hex_ = nullptr;

@@ -1,13 +1,13 @@
 // The parameter file (save and load through the file dialogs) and the entry names
 // (the captions' rename box and its two menus).
 #include "dialogs.h"
+#include "entries_frame.h"
 #include "main_window.h"
 #include "params/code_text.h"
 #include "params/file_access.h"
 #include "params/gbk_text.h"
 #include "params/parameter_file.h"
 #include "params/settings_file.h"
-#include "protocol_frame.h"
 #include "window_texts.h"
 
 #include <QCursor>
@@ -159,7 +159,7 @@ void MainWindow::onCaptionPressed(int i, Qt::MouseButton button) {
     if (i < kFirstNamedEntry || i > kEntries)
         return;
     RenameIndex = i;
-    if (!protocolFrame_->isRenameBoxParked()) {
+    if (!entriesFrame_->isRenameBoxParked()) {
         // On show over another caption: it moves here, what was typed there is dropped.
         重命名_Click();
         return;
@@ -171,14 +171,14 @@ void MainWindow::onCaptionPressed(int i, Qt::MouseButton button) {
 void MainWindow::重命名_Click() {
     if (RenameIndex < kFirstNamedEntry || RenameIndex > kEntries)
         return;
-    protocolFrame_->showRenameBox(RenameIndex);
+    entriesFrame_->showRenameBox(RenameIndex);
 }
 
 void MainWindow::确认_Click() {
     const int i = RenameIndex;
     if (i < kFirstNamedEntry || i > kEntries)
         return;
-    const QString name = protocolFrame_->renameBox()->text();
+    const QString name = entriesFrame_->renameBox()->text();
     // A name that cannot be stored is not shown either; the box stays on show so the
     // typed text can be corrected and confirmed again.
     if (!toGbk(name)) {
@@ -189,8 +189,8 @@ void MainWindow::确认_Click() {
         showMessage(wintexts::nameNotWritten(shownPath(kSettingsFile)));
         return;
     }
-    protocolFrame_->parkRenameBox();
-    protocolFrame_->caption(i)->setText(name);
+    entriesFrame_->parkRenameBox();
+    entriesFrame_->caption(i)->setText(name);
 }
 
 void MainWindow::onRenameBoxPressed(Qt::MouseButton button) {

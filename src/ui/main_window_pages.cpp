@@ -2,27 +2,24 @@
 // the focus colours, the baud combos and the key picker's answers.
 #include "baud_combo.h"
 #include "bottom_frame.h"
-#include "code_box_keys.h"
+#include "entries_frame.h"
 #include "form_look.h"
 #include "interface_frame.h"
 #include "key_picker.h"
 #include "main_window.h"
 #include "params/key_names.h"
-#include "protocol_frame.h"
-#include "serial/waits.h"
 #include "window_texts.h"
 
-#include <QFocusEvent>
-#include <QKeyEvent>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 
 namespace hb362 {
 
 void MainWindow::ShowPage(int page) {
     // First, so that the change handling below stores into the page being shown.
-    set_.CurrentPage = page;
+    currentPage_ = page;
+    entriesFrame_->setKeyboardPage(page == kKeyboardPage);
     for (int i = 1; i <= kEntries; ++i) {
         if (page != kKeyboardPage) {
             box(i)->setText(set_.ProtocolCodes(i, page));
@@ -35,10 +32,10 @@ void MainWindow::ShowPage(int page) {
     }
     for (int j = 1; j <= 3; ++j)
         bottomFrame_->combo(j)->setCurrentText(set_.BaudRates(j));
-    QLabel* tip = protocolFrame_->tip();
+    QLabel* tip = entriesFrame_->tip();
     tip->setText(QString());
     tip->setText(wintexts::pageTip(page));
-    pumpEvents();
+    QCoreApplication::processEvents();
 }
 
 void MainWindow::onSelectorClicked(int page) {
@@ -53,8 +50,8 @@ void MainWindow::onCodeBoxChanged(int i) {
     // Stored as it stands, upper-cased: no other test while editing. A code longer
     // than the box can hold arrives cut; the cut is the box's, not the installer's,
     // so the code stays whole.
-    if (set_.CurrentPage != kKeyboardPage) {
-        QString& code = set_.ProtocolCodes(i, set_.CurrentPage);
+    if (currentPage_ != kKeyboardPage) {
+        QString& code = set_.ProtocolCodes(i, currentPage_);
         const QString text = box(i)->text();
         const int room = box(i)->maxLength();
         const bool cutByTheBox = code.size() > room && text.size() == room &&
@@ -65,21 +62,13 @@ void MainWindow::onCodeBoxChanged(int i) {
     currentEntry_ = i;
 }
 
-bool MainWindow::codeBoxKeyPress(int, QKeyEvent* event) {
-    const int c = typedCharacter(*event);
-    if (c < 0 || codeBoxAccepts(c, set_.CurrentPage == kKeyboardPage))
-        return false;
-    event->accept();
-    return true; // dropped
-}
-
 void MainWindow::onCodeBoxFocus(int i, bool gained) {
-    protocolFrame_->setBoxColor(i, gained ? kGreen : kBoxGrey);
+    entriesFrame_->setBoxColor(i, gained ? kGreen : kBoxGrey);
 }
 
 void MainWindow::onCodeBoxClicked(int i) {
     currentEntry_ = i;
-    if (set_.CurrentPage != kKeyboardPage) {
+    if (currentPage_ != kKeyboardPage) {
         picker_->hide();
         return;
     }
@@ -103,7 +92,7 @@ void MainWindow::onKeyClicked(int key) {
     if (entry < 1 || entry > kEntries)
         return;
     const QString code = keyCode(key);
-    set_.ProtocolCodes(entry, set_.CurrentPage) = code;
+    set_.ProtocolCodes(entry, currentPage_) = code;
     box(entry)->setText(KeyName(key));
     ps2hex_->setText(code);
 }
@@ -113,49 +102,8 @@ void MainWindow::onKeyCleared() {
     if (entry < 1 || entry > kEntries)
         return;
     box(entry)->setText(QString());
-    set_.ProtocolCodes(entry, set_.CurrentPage) = QString();
+    set_.ProtocolCodes(entry, currentPage_) = QString();
     box(entry)->setFocus(Qt::OtherFocusReason);
-}
-
-bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (const int i = protocolFrame_->boxIndex(watched); i != 0) {
-        switch (event->type()) {
-        case QEvent::KeyPress:
-            return codeBoxKeyPress(i, static_cast<QKeyEvent*>(event));
-        case QEvent::FocusIn:
-            onCodeBoxFocus(i, true);
-            break;
-        case QEvent::FocusOut: {
-            // Another window or a popup taking the keyboard does not move the focus
-            // inside this window: the box stays marked.
-            const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
-            if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason)
-                onCodeBoxFocus(i, false);
-            break;
-        }
-        case QEvent::MouseButtonRelease: {
-            auto* mouse = static_cast<QMouseEvent*>(event);
-            if (mouse->button() == Qt::LeftButton &&
-                box(i)->rect().contains(mouse->position().toPoint()))
-                onCodeBoxClicked(i);
-            break;
-        }
-        default:
-            break;
-        }
-        return false;
-    }
-    if (const int i = protocolFrame_->captionIndex(watched); i != 0) {
-        if (event->type() == QEvent::MouseButtonPress)
-            onCaptionPressed(i, static_cast<QMouseEvent*>(event)->button());
-        return false;
-    }
-    if (watched == protocolFrame_->renameBox()) {
-        if (event->type() == QEvent::MouseButtonPress)
-            onRenameBoxPressed(static_cast<QMouseEvent*>(event)->button());
-        return false;
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace hb362

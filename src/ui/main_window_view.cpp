@@ -4,15 +4,15 @@
 #include "bottom_frame.h"
 #include "detection_window.h"
 #include "dialogs.h"
+#include "entries_frame.h"
 #include "key_picker.h"
 #include "main_window.h"
 #include "params/blocks.h"
 #include "params/settings_file.h"
-#include "protocol_frame.h"
-#include "serial/waits.h"
 #include "window_texts.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -70,7 +70,7 @@ void MainWindow::SetControlsEnabled(bool enabled) {
         if (qobject_cast<QPushButton*>(w) || qobject_cast<QComboBox*>(w) ||
             (qobject_cast<QLineEdit*>(w) && !comboEditor))
             w->setEnabled(enabled);
-        pumpEvents();
+        QCoreApplication::processEvents();
     }
     if (!enabled) {
         if (loadTimer_->isActive()) {
@@ -109,15 +109,15 @@ void MainWindow::showDownloadRefused(const UnsendableCode& code) {
 }
 
 void MainWindow::showInfraredCode(const QString& tail) {
-    protocolFrame_->infrared()->setText(wintexts::kInfraredPrefix + shownText(tail));
+    entriesFrame_->infrared()->setText(wintexts::kInfraredPrefix + shownText(tail));
     // Into the box last clicked, on the infrared page, while it still has the focus.
-    if (set_.CurrentPage == kInfraredPage && currentEntry_ >= 1 && currentEntry_ <= kEntries &&
-        protocolFrame_->isBoxGreen(currentEntry_))
+    if (currentPage_ == kInfraredPage && currentEntry_ >= 1 && currentEntry_ <= kEntries &&
+        entriesFrame_->isBoxGreen(currentEntry_))
         box(currentEntry_)->setText(tail);
 }
 
 void MainWindow::showWallPanelCode(const QString& tail) {
-    protocolFrame_->wallPanel()->setText(wintexts::kWallPanelPrefix + shownText(tail));
+    entriesFrame_->wallPanel()->setText(wintexts::kWallPanelPrefix + shownText(tail));
 }
 
 void MainWindow::showVersion(const QString& version) {

@@ -79,7 +79,6 @@ TEST(ParameterSet, StartsEmptyAndRefusesBadFlags) {
     EXPECT_EQ(set.BaudRates(1), "1200");
     EXPECT_EQ(set.BaudRates(2), "9600");
     EXPECT_EQ(set.BaudRates(3), "1200");
-    EXPECT_EQ(set.CurrentPage, 1);
 
     int announced = 0;
     QObject::connect(&set, &ParameterSet::flagsChanged, [&] { ++announced; });

@@ -178,7 +178,7 @@ class CodeBoxesTest : public QObject {
         for (int p : {4, 7, 1, 2, 3, 5, 6}) {
             controls(*w_).keyPicker()->show();
             QTest::mouseClick(controls(*w_).selector(p), Qt::LeftButton);
-            QCOMPARE(w_->parameters().CurrentPage, p);
+            QCOMPARE(w_->CurrentPage(), p);
             QCOMPARE(controls(*w_).tipLabel()->text(), tips[p - 1]);
             QVERIFY(controls(*w_).selector(p)->isChecked());
             QVERIFY(controls(*w_).keyPicker()->isHidden());

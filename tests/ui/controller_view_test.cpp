@@ -140,7 +140,7 @@ class ControllerViewTest : public QObject {
         w.parameters().ProtocolCodes(1, 1) = QStringLiteral("F1 ");
         w.parameters().BaudRates(2) = QStringLiteral("19200");
         w.showUploadedSet();
-        QCOMPARE(w.parameters().CurrentPage, 1);
+        QCOMPARE(w.CurrentPage(), 1);
         QVERIFY(controls(w).selector(1)->isChecked());
         QCOMPARE(controls(w).selector(1)->palette().color(QPalette::Window), QColor(0, 255, 0));
         QVERIFY(controls(w).selector(4)->palette().color(QPalette::Window) != QColor(0, 255, 0));

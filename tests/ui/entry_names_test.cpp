@@ -2,11 +2,10 @@
 // into "name.n", and a box that takes typing only.
 #include "files.h"
 #include "form_controls.h"
-#include "params/gbk_text.h"
 #include "read_only_file.h"
 #include "test_main.h"
 #include "ui/main_window.h"
-#include "ui/protocol_frame.h"
+#include "ui/entries_frame.h"
 #include "ui/twips.h"
 #include "window_fakes.h"
 
@@ -281,7 +280,7 @@ class EntryNamesTest : public QObject {
     }
 
     bool parked() const {
-        return controls(*w_).renameBox()->y() == tw(ProtocolFrame::kParkedTop) &&
+        return controls(*w_).renameBox()->y() == tw(EntriesFrame::kParkedTop) &&
                controls(*w_).renameBox()->isHidden();
     }
     bool onShowOver(int i) const {

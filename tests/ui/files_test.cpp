@@ -85,7 +85,7 @@ QByteArray fileBytes(const ParameterValues& v) {
 // The page-1 selector click that follows every load: page 1 chosen and shown, the
 // key picker hidden.
 void verifyPageOneShown(MainWindow& w) {
-    QCOMPARE(w.parameters().CurrentPage, 1);
+    QCOMPARE(w.CurrentPage(), 1);
     QVERIFY(controls(w).selector(1)->isChecked());
     QCOMPARE(controls(w).selector(1)->palette().color(QPalette::Window), QColor(0, 255, 0));
     QVERIFY(controls(w).keyPicker()->isHidden());

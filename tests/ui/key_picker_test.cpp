@@ -8,6 +8,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -189,7 +190,13 @@ void KeyPickerTest::drawingShowsEveryKeyUnderItsMarker() {
     picker.resize(picker.size());
     const QImage drawing = picker.drawing()->grab().toImage();
     QCOMPARE(drawing.size(), QSize(615, 176));
-    QCOMPARE(drawing, hb362::keyboardDrawingImage().convertToFormat(drawing.format()));
+    QImage painted(drawing.size(), QImage::Format_RGB32);
+    painted.fill(Qt::white);
+    {
+        QPainter p(&painted);
+        hb362::paintKeyboardDrawing(p);
+    }
+    QCOMPARE(drawing, painted.convertToFormat(drawing.format()));
 
     const auto darkPixels = [&](const QRect& r) {
         int n = 0;
@@ -337,7 +344,6 @@ void KeyPickerTest::clearAndHide() {
     QVERIFY(QTest::qWaitForWindowExposed(&picker));
     QWindow* window = picker.windowHandle();
     QSignalSpy cleared(&picker, &KeyPicker::clearClicked);
-    QSignalSpy hidden(&picker, &KeyPicker::hideClicked);
 
     QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(picker, 28));
     QTest::mouseMove(&picker, centreOf(picker, 29));
@@ -348,11 +354,9 @@ void KeyPickerTest::clearAndHide() {
     QCOMPARE(picker.SelectedKey(), 0);
     QCOMPARE(marks(picker), QString());
     QVERIFY(picker.isVisible());
-    QCOMPARE(hidden.size(), 0);
 
     QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(picker, 104));
     QTest::mouseClick(window, Qt::LeftButton, {}, picker.hideButton()->geometry().center());
-    QCOMPARE(hidden.size(), 1);
     QVERIFY(!picker.isVisible());
     QCOMPARE(picker.SelectedKey(), 104);
     QCOMPARE(cleared.size(), 1);

@@ -49,7 +49,7 @@ class MainWindowStartupTest : public QObject {
         QCOMPARE(controls(w).keyPicker()->SelectedKey(), 1);
         QCOMPARE(w.CurrentEntry(), 0);
         QCOMPARE(w.RenameIndex, 0);
-        QCOMPARE(w.parameters().CurrentPage, 1);
+        QCOMPARE(w.CurrentPage(), 1);
         QCOMPARE(w.parameters().BaudRates(1), QStringLiteral("1200"));
         QCOMPARE(w.parameters().BaudRates(2), QStringLiteral("9600"));
         QCOMPARE(w.parameters().BaudRates(3), QStringLiteral("1200"));

@@ -37,8 +37,6 @@ class PtyPort : public QObject {
     // pseudo-terminal delivers the program's bytes at once.
     void send(const QByteArray& bytes);
     void setPaced(bool paced);
-    bool paced() const { return paced_; }
-    qsizetype queued() const { return queue_.size(); }
 
     // Closes both sides: the program sees its device vanish.
     void hangup();

@@ -1,13 +1,17 @@
-#include "protocol_frame.h"
+#include "entries_frame.h"
 
+#include "code_box_keys.h"
 #include "form_look.h"
 #include "params/parameter_values.h"
 #include "params/set_labels.h"
 #include "twips.h"
 #include "window_texts.h"
 
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 
 namespace hb362 {
 
@@ -28,7 +32,7 @@ constexpr int kFrameTop = 720;
 
 } // namespace
 
-ProtocolFrame::ProtocolFrame(QWidget* parent) : CaptionFrame(wintexts::kFrameProtocol, parent) {
+EntriesFrame::EntriesFrame(QWidget* parent) : CaptionFrame(wintexts::kFrameProtocol, parent) {
     setObjectName(QStringLiteral("FrameProtocol"));
     setGeometry(twipsRect(120, kFrameTop, 12135, 7935));
     setTextColor(this, kFrameCaptionColor);
@@ -62,15 +66,18 @@ ProtocolFrame::ProtocolFrame(QWidget* parent) : CaptionFrame(wintexts::kFramePro
     renameBox_->setGeometry(twipsRect(120, kParkedTop, 1335, 270));
     renameBox_->setAlignment(Qt::AlignRight);
     renameBox_->hide();
+    renameBox_->installEventFilter(this);
 }
 
-void ProtocolFrame::addEntry(int i, int captionLeft, int boxLeft, int numberLeft, int top) {
+void EntriesFrame::addEntry(int i, int captionLeft, int boxLeft, int numberLeft, int top) {
     QLabel* caption = plainLabel(this, QStringLiteral("Label1_%1").arg(i), QString(),
                                  twipsRect(captionLeft, top, 1335, 255));
     caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setTextColor(caption, kCaptionColor);
     captions_[i] = caption;
     captionIndex_.insert(caption, i);
+    if (i != 0)
+        caption->installEventFilter(this);
 
     auto* box = new QLineEdit(this);
     box->setObjectName(QStringLiteral("Text1_%1").arg(i));
@@ -79,6 +86,10 @@ void ProtocolFrame::addEntry(int i, int captionLeft, int boxLeft, int numberLeft
     box->setCursorPosition(0);
     boxes_[i] = box;
     boxIndex_.insert(box, i);
+    if (i != 0) {
+        box->installEventFilter(this);
+        connect(box, &QLineEdit::textChanged, this, [this, i] { emit codeChanged(i); });
+    }
 
     QLabel* number = plainLabel(this, QStringLiteral("La_%1").arg(i), QString(),
                                 twipsRect(numberLeft, top, 255, 255));
@@ -87,7 +98,7 @@ void ProtocolFrame::addEntry(int i, int captionLeft, int boxLeft, int numberLeft
     numbers_[i] = number;
 }
 
-void ProtocolFrame::showEntries(const SettingsMap& settings) {
+void EntriesFrame::showEntries(const SettingsMap& settings) {
     for (int i = 1; i <= kEntries; ++i) {
         setBoxColor(i, kBoxGrey);
         captions_[i]->setText(defaultEntryCaption(i));
@@ -100,19 +111,19 @@ void ProtocolFrame::showEntries(const SettingsMap& settings) {
     }
 }
 
-void ProtocolFrame::setBoxColor(int i, const QColor& color) {
+void EntriesFrame::setBoxColor(int i, const QColor& color) {
     QPalette pal = boxes_[i]->palette();
     pal.setColor(QPalette::Base, color);
     boxes_[i]->setPalette(pal);
 }
 
-bool ProtocolFrame::isBoxGreen(int i) const {
+bool EntriesFrame::isBoxGreen(int i) const {
     if (i < 0 || i > kEntries)
         return false;
     return boxes_[i]->palette().color(QPalette::Base) == kGreen;
 }
 
-void ProtocolFrame::showRenameBox(int i) {
+void EntriesFrame::showRenameBox(int i) {
     const QLabel* caption = captions_[i];
     renameBox_->move(caption->x(), caption->y());
     renameBox_->setText(caption->text());
@@ -120,14 +131,57 @@ void ProtocolFrame::showRenameBox(int i) {
     renameBox_->raise();
 }
 
-void ProtocolFrame::parkRenameBox() {
+void EntriesFrame::parkRenameBox() {
     renameBox_->hide();
     renameBox_->move(renameBox_->x(), tw(kParkedTop));
 }
 
-bool ProtocolFrame::isRenameBoxParked() const {
+bool EntriesFrame::isRenameBoxParked() const {
     // Parked far below the frame, wherever the frame's scale has put it since.
     return renameBox_->y() >= height();
+}
+
+bool EntriesFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (const int i = boxIndex(watched); i != 0) {
+        switch (event->type()) {
+        case QEvent::KeyPress: {
+            const int c = typedCharacter(*static_cast<QKeyEvent*>(event));
+            if (c < 0 || codeBoxAccepts(c, keyboardPage_))
+                return false;
+            event->accept();
+            return true; // dropped
+        }
+        case QEvent::FocusIn:
+            emit codeBoxFocusChanged(i, true);
+            break;
+        case QEvent::FocusOut: {
+            // Another window or a popup taking the keyboard does not move the focus
+            // inside this window: the box stays marked.
+            const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
+            if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason)
+                emit codeBoxFocusChanged(i, false);
+            break;
+        }
+        case QEvent::MouseButtonRelease: {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::LeftButton &&
+                boxes_[i]->rect().contains(mouse->position().toPoint()))
+                emit codeBoxClicked(i);
+            break;
+        }
+        default:
+            break;
+        }
+        return false;
+    }
+    if (const int i = captionIndex(watched); i != 0) {
+        if (event->type() == QEvent::MouseButtonPress)
+            emit captionPressed(i, static_cast<QMouseEvent*>(event)->button());
+        return false;
+    }
+    if (watched == renameBox_ && event->type() == QEvent::MouseButtonPress)
+        emit renameBoxPressed(static_cast<QMouseEvent*>(event)->button());
+    return CaptionFrame::eventFilter(watched, event);
 }
 
 } // namespace hb362
