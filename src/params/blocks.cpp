@@ -85,15 +85,15 @@ QString buildPageBlock(const ParameterValues& values, int page) {
     text.reserve(3 * kBlockBytes);
     int sum = 0;
     auto put = [&](int cell) {
-        text += hexByte(cell) + QLatin1Char(' ');
+        text += hexByte(cell);
+        text += QLatin1Char(' ');
         sum = AddMod256(cell, sum);
     };
     for (int entry = 1; entry <= kEntries; ++entry) {
         const QString digits = withoutBlanks(values.code(entry, page));
         put(carriedBytes(digits.size()));
         for (int j = 0; j < kCodeBytes; ++j) {
-            const QString part = digits.mid(2 * j, 2);
-            put(part.isEmpty() ? 0 : hexValue(part));
+            put(hexValue(QStringView(digits).mid(2 * j, 2)));
         }
     }
     text += hexByte(sum);
@@ -104,11 +104,14 @@ std::array<QString, kEntries> parsePageBlock(const QString& compact) {
     std::array<QString, kEntries> codes;
     for (int e = 0; e < kEntries; ++e) {
         const qsizetype p = 18 * e;
-        const int n = hexValue(compact.mid(p, 2));
+        const int n = hexValue(QStringView(compact).mid(p, 2));
         if (n < 1 || n > kCodeBytes)
             continue;
-        for (int j = 1; j <= n; ++j)
-            codes[e] += compact.mid(p + 2 * j, 2) + QLatin1Char(' ');
+        codes[e].reserve(3 * n);
+        for (int j = 1; j <= n; ++j) {
+            codes[e] += QStringView(compact).mid(p + 2 * j, 2);
+            codes[e] += QLatin1Char(' ');
+        }
     }
     return codes;
 }
