@@ -2,6 +2,7 @@
 // bad file, 3 no controller.
 #include "cli_test_support.h"
 #include "params/parameter_file.h"
+#include "serial/port_table.h"
 #include "sim_process.h"
 #include "temp_work_dir.h"
 
@@ -20,39 +21,64 @@ TEST(CliExitStatus, HelpIsZero) {
         EXPECT_TRUE(run.out.contains(QString::fromUtf8(word))) << word;
 }
 
-TEST(CliExitStatus, BadUsageIsTwo) {
-    const QList<QStringList> cases = {
-        {},
-        {QStringLiteral("scan")},
-        {QStringLiteral("upload")},
-        {QStringLiteral("upload"), QStringLiteral("-o")},
-        {QStringLiteral("download")},
-        {QStringLiteral("download"), QStringLiteral("a"), QStringLiteral("b")},
-        {QStringLiteral("detect"), QStringLiteral("--port"), QStringLiteral("0")},
-        {QStringLiteral("detect"), QStringLiteral("--port"), QStringLiteral("256")},
-        {QStringLiteral("detect"), QStringLiteral("--port=x")},
-        {QStringLiteral("monitor"), QStringLiteral("--port")},
-        {QStringLiteral("upload"), QStringLiteral("-o"), QStringLiteral("f"),
-         QStringLiteral("--verify")},
-        {QStringLiteral("download"), QStringLiteral("f"), QStringLiteral("-o"),
-         QStringLiteral("g")},
-        {QStringLiteral("detect"), QStringLiteral("--fast")},
-        {QStringLiteral("show")},
-        {QStringLiteral("show"), QStringLiteral("f.HB362"), QStringLiteral("--format"),
-         QStringLiteral("xml")},
-        {QStringLiteral("show"), QStringLiteral("f.HB362"), QStringLiteral("--port"),
-         QStringLiteral("1")},
-        {QStringLiteral("detect"), QStringLiteral("--format"), QStringLiteral("json")},
-        {QStringLiteral("diff"), QStringLiteral("a.HB362")},
-        {QStringLiteral("diff"), QStringLiteral("controller"), QStringLiteral("controller")},
-        {QStringLiteral("convert"), QStringLiteral("a.HB362"), QStringLiteral("b.txt")},
-        {QStringLiteral("convert"), QStringLiteral("a.json"), QStringLiteral("b.csv"),
-         QStringLiteral("--sequential")},
+TEST(CliExitStatus, BadUsageIsTwoAndSaysWhy) {
+    const QString portRange = QStringLiteral("--port takes a number from %1 to %2 (or COMn), not ")
+                                  .arg(kFirstPortNumber)
+                                  .arg(kHighestPortNumber);
+    struct Case {
+        QStringList args;
+        QString said;
     };
-    for (const QStringList& args : cases) {
-        const CliRun run = runCli(args);
-        EXPECT_EQ(run.status, 2) << args.join(u' ').toStdString();
-        EXPECT_TRUE(run.err.contains(u"--help")) << args.join(u' ').toStdString();
+    const QList<Case> cases = {
+        {{}, QStringLiteral("no command given")},
+        {{QStringLiteral("scan")}, QStringLiteral("unknown command \"scan\"")},
+        {{QStringLiteral("upload")}, QStringLiteral("upload needs -o FILE")},
+        {{QStringLiteral("upload"), QStringLiteral("-o")}, QStringLiteral("-o needs a file name")},
+        {{QStringLiteral("download")},
+         QStringLiteral("download needs the parameter file to write")},
+        {{QStringLiteral("download"), QStringLiteral("a"), QStringLiteral("b")},
+         QStringLiteral("unexpected argument \"b\"")},
+        {{QStringLiteral("detect"), QStringLiteral("--port"), QStringLiteral("0")},
+         portRange + QStringLiteral("\"0\"")},
+        {{QStringLiteral("detect"), QStringLiteral("--port"), QStringLiteral("256")},
+         portRange + QStringLiteral("\"256\"")},
+        {{QStringLiteral("detect"), QStringLiteral("--port=x")},
+         portRange + QStringLiteral("\"x\"")},
+        {{QStringLiteral("monitor"), QStringLiteral("--port")},
+         QStringLiteral("--port needs a port number")},
+        {{QStringLiteral("upload"), QStringLiteral("-o"), QStringLiteral("f"),
+          QStringLiteral("--verify")},
+         QStringLiteral("--verify belongs to download")},
+        {{QStringLiteral("download"), QStringLiteral("f"), QStringLiteral("-o"),
+          QStringLiteral("g")},
+         QStringLiteral("-o belongs to upload")},
+        {{QStringLiteral("detect"), QStringLiteral("--fast")},
+         QStringLiteral("unknown option \"--fast\"")},
+        {{QStringLiteral("show")}, QStringLiteral("show needs the file to show")},
+        {{QStringLiteral("show"), QStringLiteral("f.HB362"), QStringLiteral("--format"),
+          QStringLiteral("xml")},
+         QStringLiteral("--format takes json or text, not \"xml\"")},
+        {{QStringLiteral("show"), QStringLiteral("f.HB362"), QStringLiteral("--port"),
+          QStringLiteral("1")},
+         QStringLiteral("--port belongs to the commands that talk to the controller")},
+        {{QStringLiteral("detect"), QStringLiteral("--format"), QStringLiteral("json")},
+         QStringLiteral("--format belongs to show")},
+        {{QStringLiteral("diff"), QStringLiteral("a.HB362")},
+         QStringLiteral("diff needs two sets: files or the word controller")},
+        {{QStringLiteral("diff"), QStringLiteral("controller"), QStringLiteral("controller")},
+         QStringLiteral("diff compares the controller with a file, not with itself")},
+        {{QStringLiteral("convert"), QStringLiteral("a.HB362"), QStringLiteral("b.txt")},
+         QStringLiteral("\"b.txt\" has none of them")},
+        {{QStringLiteral("convert"), QStringLiteral("a.json"), QStringLiteral("b.csv"),
+          QStringLiteral("--sequential")},
+         QStringLiteral("--sequential belongs to the commands that talk to the controller")},
+    };
+    for (const Case& c : cases) {
+        const CliRun run = runCli(c.args);
+        const std::string args = c.args.join(u' ').toStdString();
+        EXPECT_EQ(run.status, 2) << args;
+        EXPECT_TRUE(run.err.contains(c.said)) << args << ": " << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(u"--help")) << args;
         EXPECT_EQ(run.out, u"");
     }
 }
