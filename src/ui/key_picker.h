@@ -17,7 +17,7 @@ namespace hb362 {
 // It keeps SelectedKey, the key marked red; the main window reacts to its signals.
 class KeyPicker : public QFrame {
     Q_OBJECT
-public:
+  public:
     explicit KeyPicker(QWidget* parent = nullptr);
 
     // Twips, relative to the picker: the panel, and the marker of key 0..104
@@ -34,11 +34,11 @@ public:
 
     // Labelps2鼠标经过(k), k = 0..104.
     QLabel* marker(int key) const;
-    QPushButton* clearButton() const;  // Command清除按键
-    QPushButton* hideButton() const;   // Command隐藏
-    QWidget* drawing() const;          // Image1
+    QPushButton* clearButton() const; // Command清除按键
+    QPushButton* hideButton() const;  // Command隐藏
+    QWidget* drawing() const;         // Image1
 
-signals:
+  signals:
     // A key marker was clicked; SelectedKey is k and k alone is marked red already.
     void keyClicked(int key);
     // The clear button: SelectedKey is 0 and nothing is marked already.
@@ -46,14 +46,14 @@ signals:
     // The hide button: the picker has hidden itself.
     void hideClicked();
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     // While on show the picker hides the window's controls under it: they leave the
     // tab order, and get their focus policy back when it hides.
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
-private:
+  private:
     int selectedKey_ = 1;
     std::array<QLabel*, 105> markers_{};
     QPushButton* clear_ = nullptr;
