@@ -10,6 +10,9 @@
 namespace hb362 {
 
 std::optional<QByteArray> toGbk(const QString& text) {
+    // ASCII is the same bytes in GBK; a set's codes, checked one by one, are ASCII.
+    if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; }))
+        return text.toLatin1();
     // Stateless: the text is complete, a high surrogate at its end is an error too.
     QStringEncoder encoder("GBK", QStringConverter::Flag::Stateless);
     QByteArray bytes = encoder.encode(text);
