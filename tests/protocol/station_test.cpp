@@ -24,10 +24,12 @@ using hb362::test::TempWorkDir;
 namespace {
 
 // A room type's set: the set away from the start values with odd digit counts. The VOD
-// rate stays 9600, where the simulator answers.
+// rate stays 9600, where the simulator answers, and page 2 entry 1 stays empty, where
+// --corrupt-keep writes EE.
 ParameterValues templateSet() {
     ParameterValues v = test::nonDefaultSet();
     v.baudRates[1] = "9600";
+    v.code(1, 2) = "";
     v.code(3, 4) = "1";     // kept as 01
     v.code(4, 4) = "0a0b1"; // kept as 0A 0B 01
     return v;

@@ -61,10 +61,12 @@ class FakeStationDialogs : public StationDialogs {
 };
 
 // The set away from the start values, with the VOD rate at 9600 where the simulator
-// answers and a code the controller keeps as 01.
+// answers, page 2 entry 1 empty where --corrupt-keep writes EE, and a code the
+// controller keeps as 01.
 ParameterValues roomSet() {
     ParameterValues v = test::nonDefaultSet();
     v.baudRates[1] = "9600";
+    v.code(1, 2) = "";
     v.code(2, 7) = "1";
     return v;
 }
