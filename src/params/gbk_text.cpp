@@ -1,8 +1,5 @@
 #include "gbk_text.h"
 
-#include <algorithm>
-#include <cstring>
-
 #include "file_access.h"
 
 #include <QFile>
@@ -10,6 +7,9 @@
 #include <QIODevice>
 #include <QSaveFile>
 #include <QStringDecoder>
+
+#include <algorithm>
+#include <cstring>
 
 namespace hb362 {
 

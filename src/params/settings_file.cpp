@@ -124,6 +124,7 @@ bool WriteSetting(const QString& path, const QString& key, const QString& value,
         }
         old = std::move(*content);
     }
+    // Refused by rewriteSettings too; here the message names the file.
     if (isUtf16(old)) {
         if (error)
             *error = QStringLiteral("%1 is UTF-16 text, which is not rewritten").arg(path);
