@@ -21,6 +21,14 @@ bool isUpperHex(QChar c) {
            (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
 }
 
+// The value of byte i of a byte text that isByteText accepts.
+int cellAt(const QString& text, int i) {
+    const auto digit = [](QChar c) {
+        return c.unicode() <= u'9' ? c.unicode() - u'0' : c.unicode() - u'A' + 10;
+    };
+    return 16 * digit(text[3 * i]) + digit(text[3 * i + 1]);
+}
+
 // Two upper-case digits and a blank per byte.
 bool isByteText(const QString& text) {
     if (text.size() % 3 != 0)
@@ -85,12 +93,11 @@ void checkPageBlock(const std::array<QString, kEntries>& codes, int page) {
     FUZZ_CHECK_EQ(block.size(), 3 * kBlockBytes - 1);
     FUZZ_CHECK(isByteText(block + QLatin1Char(' ')));
 
-    const QByteArray bytes = byteTextToBytes(block);
-    FUZZ_CHECK_EQ(bytes.size(), kBlockBytes);
+    // Read here, not with the transport's reader: the block is checked on its own terms.
     int sum = 0;
     for (int i = 0; i < kBlockBytes - 1; ++i)
-        sum = (sum + static_cast<unsigned char>(bytes[i])) % 256;
-    FUZZ_CHECK_EQ(sum, static_cast<unsigned char>(bytes[kBlockBytes - 1]));
+        sum = (sum + cellAt(block, i)) % 256;
+    FUZZ_CHECK_EQ(sum, cellAt(block, kBlockBytes - 1));
 
     const std::array<QString, kEntries> back = parsePageBlock(withoutBlanks(block));
     for (int e = 1; e <= kEntries; ++e) {

@@ -2,14 +2,16 @@
 // Invariants: MessageBuffer is empty afterwards; at most one of the three message
 // kinds is shown, the one the first two bytes name, with the right tail or version.
 //
-// A version reply starts a full upload, whose waits would each run out (1 to 2 s) on
-// the closed port. Instead of keeping such inputs rare, the view answers the upload at
-// once like a controller would: while the controls are locked, a zero-time timer puts
-// a 496-byte block into ResponseBuffer whenever a request has emptied it. The blocks
-// are the input after its first two bytes, repeated; a last byte below 8 makes the
-// answer to that exchange (0 the system block, 1..7 the pages) one byte too long,
-// which fails the upload there without a wait running out. So a version input costs
-// about 10 ms, and the upload is checked as well: the set holds what the blocks said.
+// A version reply starts a full upload, whose waits run the event loop for at least a
+// round (1 to 2 ms) per exchange. So the upload is left off for most inputs, which
+// then cost microseconds, and turned on for a sample of about one in kUploadSample.
+// There the view answers the upload at once like a controller would: while the
+// controls are locked, a zero-time timer puts a 496-byte block into ResponseBuffer
+// whenever a request has emptied it. The blocks are the input after its first two
+// bytes, repeated; a last byte below 8 makes the answer to that exchange (0 the system
+// block, 1..7 the pages) one byte too long, which fails the upload there without a
+// wait running out. Such an input costs about 10 ms, and the upload is checked as
+// well: the set holds what the blocks said.
 #include "fuzz_check.h"
 #include "params/blocks.h"
 #include "protocol/controller.h"
@@ -23,6 +25,9 @@
 using namespace hb362;
 
 namespace {
+
+// Version inputs that also run the upload: about one in this many.
+constexpr uint32_t kUploadSample = 64;
 
 class RecordingView : public ControllerView {
   public:
@@ -170,10 +175,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes = fuzzBytes(data, size);
     Harness& h = harness();
     const bool version = startsWith(bytes, 0xBB);
+    const bool upload = version && fuzzSampled(data, size, kUploadSample);
+    h.controller.setUploadOnVersionReply(upload);
 
     int failAt = -1;
     QList<QByteArray> answers;
-    if (version) {
+    if (upload) {
         const auto last = static_cast<unsigned char>(bytes.back());
         failAt = last <= kPages ? last : -1;
         for (int k = 0; k <= kPages; ++k) {
@@ -205,11 +212,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const QString versionText = shown.mid(8);
         FUZZ_CHECK(versionText.size() <= bytes.size() - 2);
         FUZZ_CHECK_EQ(asciiOnly(versionText), asciiOnly(QString::fromLatin1(bytes.mid(2))));
-        checkUpload(bytes, before, failAt);
+        if (upload)
+            checkUpload(bytes, before, failAt);
     } else {
         FUZZ_CHECK(h.view.shown.isEmpty());
     }
-    if (!version) {
+    if (!upload) {
         FUZZ_CHECK(h.view.locks.isEmpty() && h.view.messages.isEmpty());
         FUZZ_CHECK(h.set.values() == before);
     }

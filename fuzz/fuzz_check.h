@@ -63,6 +63,17 @@ inline QString fuzzScratchFolder() {
     return dir.path();
 }
 
+// True for about one input in `every`, picked by the bytes alone (FNV-1a), so that a
+// finding runs the same way again. The checks that need the file system or the event
+// loop cost milliseconds; each target keeps the rest of its work in memory and runs
+// those only on this sample.
+inline bool fuzzSampled(const uint8_t* data, size_t size, uint32_t every) {
+    uint32_t hash = 2166136261u;
+    for (size_t i = 0; i < size; ++i)
+        hash = (hash ^ data[i]) * 16777619u;
+    return hash % every == 0;
+}
+
 inline QByteArray fuzzBytes(const uint8_t* data, size_t size) {
     return QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
 }

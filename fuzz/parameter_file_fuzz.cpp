@@ -1,16 +1,22 @@
 // Any bytes as a parameter file. Invariants: a refused file leaves the set as it was;
-// a file on disk reads like the same bytes in memory; an accepted set that GBK can
-// hold is saved and read back unchanged.
+// read from a device (as a file is, only its first lines) it gives what the same bytes
+// give in memory; an accepted set that GBK can hold is composed, written as bytes and
+// read back unchanged. For a sample of inputs the same goes through real files: the
+// bytes loaded from disk, the set saved and loaded again.
 #include "fuzz_check.h"
 #include "params/gbk_text.h"
 #include "params/parameter_file.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 
 using namespace hb362;
 
 namespace {
+
+// Inputs that also go through the file system: about one in this many.
+constexpr uint32_t kOnDiskSample = 64;
 
 // A set that no file gives by accident: a field the reader failed to take shows.
 // Made once; copies share its texts.
@@ -34,6 +40,32 @@ void writeRaw(const QString& path, const QByteArray& bytes) {
     FUZZ_CHECK(file.write(bytes) == bytes.size());
 }
 
+void checkSameSet(const ParameterValues& reread, const ParameterValues& values) {
+    for (int k = 0; k < kBaudSlots; ++k)
+        FUZZ_CHECK_EQ(reread.baudRates[k], values.baudRates[k]);
+    for (int page = 1; page <= kPages; ++page)
+        for (int entry = 1; entry <= kEntries; ++entry)
+            FUZZ_CHECK_EQ(reread.code(entry, page), values.code(entry, page));
+    FUZZ_CHECK(reread == values);
+}
+
+// The same bytes on disk load as they read in memory; the saved set loads back.
+void checkOnDisk(const QByteArray& bytes, LoadStatus status, const ParameterValues& values,
+                 const QString* saved) {
+    const QString inputPath = QDir(fuzzScratchFolder()).filePath(QStringLiteral("input.HB362"));
+    writeRaw(inputPath, bytes);
+    ParameterValues loaded = sentinelSet();
+    FUZZ_CHECK_EQ(loadParameterFile(inputPath, loaded), status);
+    FUZZ_CHECK(loaded == values);
+    if (!saved)
+        return;
+    const QString savedPath = QDir(fuzzScratchFolder()).filePath(QStringLiteral("saved.HB362"));
+    FUZZ_CHECK(WriteTextFile(savedPath, *saved));
+    ParameterValues reread = sentinelSet();
+    FUZZ_CHECK_EQ(loadParameterFile(savedPath, reread), LoadStatus::Ok);
+    checkSameSet(reread, values);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -46,28 +78,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(values == before);
     FUZZ_CHECK(isValidFlag(values.serialFlag) && isValidFlag(values.keyboardFlag));
 
-    // The same bytes on disk: loading reads only the first lines, with the same result.
-    const QString inputPath = QDir(fuzzScratchFolder()).filePath(QStringLiteral("input.HB362"));
-    writeRaw(inputPath, bytes);
-    ParameterValues loaded = before;
-    FUZZ_CHECK_EQ(loadParameterFile(inputPath, loaded), status);
-    FUZZ_CHECK(loaded == values);
+    // Read as a file is read: only the first lines, with the same result.
+    QBuffer device;
+    device.setData(bytes);
+    FUZZ_CHECK(device.open(QIODevice::ReadOnly));
+    ParameterValues read = before;
+    FUZZ_CHECK_EQ(readParameterFile(device, read), status);
+    FUZZ_CHECK(read == values);
 
-    if (status != LoadStatus::Ok)
-        return 0;
     // Saving refuses a set GBK cannot hold (a decoded U+FFFD, for example).
-    const QString text = composeParameterFile(values);
-    if (!toGbk(text))
-        return 0;
-    const QString savedPath = QDir(fuzzScratchFolder()).filePath(QStringLiteral("saved.HB362"));
-    FUZZ_CHECK(WriteTextFile(savedPath, text));
-    ParameterValues reread = sentinelSet();
-    FUZZ_CHECK_EQ(loadParameterFile(savedPath, reread), LoadStatus::Ok);
-    for (int k = 0; k < kBaudSlots; ++k)
-        FUZZ_CHECK_EQ(reread.baudRates[k], values.baudRates[k]);
-    for (int page = 1; page <= kPages; ++page)
-        for (int entry = 1; entry <= kEntries; ++entry)
-            FUZZ_CHECK_EQ(reread.code(entry, page), values.code(entry, page));
-    FUZZ_CHECK(reread == values);
+    std::optional<QString> saved;
+    if (status == LoadStatus::Ok) {
+        const QString text = composeParameterFile(values);
+        // What saving writes: the text and one more line end, as GBK.
+        if (const auto file = toGbk(text + QStringLiteral("\r\n"))) {
+            saved = text;
+            ParameterValues reread = sentinelSet();
+            FUZZ_CHECK_EQ(parseParameterFile(*file, reread), LoadStatus::Ok);
+            checkSameSet(reread, values);
+        }
+    }
+    if (fuzzSampled(data, size, kOnDiskSample))
+        checkOnDisk(bytes, status, values, saved ? &*saved : nullptr);
     return 0;
 }

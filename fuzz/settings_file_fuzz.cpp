@@ -3,7 +3,9 @@
 // starts so; writing replaces exactly the lines that begin with the key (or appends
 // one), keeps every other line byte for byte (and a UTF-8 byte-order mark in front),
 // ends every line with CR LF, and the written value reads back exactly while the other
-// keys keep theirs; a UTF-16 file is refused and left as it was.
+// keys keep theirs; a UTF-16 file is refused. All of it runs on the bytes in memory;
+// for a sample of inputs the same goes through a real file, which a refused rewrite
+// leaves as it was.
 #include "fuzz_check.h"
 #include "params/gbk_text.h"
 #include "params/text_lines.h"
@@ -16,6 +18,9 @@
 using namespace hb362;
 
 namespace {
+
+// Inputs that also go through the file system: about one in this many.
+constexpr uint32_t kOnDiskSample = 64;
 
 const QStringList& keys() {
     static const QStringList list{
@@ -43,15 +48,27 @@ void writeRaw(const QString& path, const QByteArray& bytes) {
 }
 
 // What a reader of the decoded text finds: the last line that starts with "key=".
-QString expectedSetting(const QList<QByteArray>& lines, const QString& key) {
+QString expectedSetting(const QList<QString>& lines, const QString& key) {
     QString result;
     const QString prefix = key + QLatin1Char('=');
-    for (const QByteArray& raw : lines) {
-        const QString line = fromGbk(raw);
+    for (const QString& line : lines) {
         if (line.startsWith(prefix))
             result = line.mid(prefix.size());
     }
     return result;
+}
+
+// The same through a real file: read, rewritten (or refused and left as it was).
+void checkOnDisk(const QByteArray& old, const QString& key, const QString& value,
+                 const std::optional<QByteArray>& expected, const QList<QString>& oldLines) {
+    const QString path = QDir(fuzzScratchFolder()).filePath(kSettingsFile);
+    writeRaw(path, old);
+    for (const QString& k : keys())
+        FUZZ_CHECK_EQ(ReadSetting(path, k), expectedSetting(oldLines, k));
+    FUZZ_CHECK_EQ(WriteSetting(path, key, value), expected.has_value());
+    FUZZ_CHECK_EQ(readRaw(path), expected.value_or(old));
+    if (expected)
+        FUZZ_CHECK_EQ(ReadSetting(path, key), value);
 }
 
 } // namespace
@@ -62,39 +79,45 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString key = keys()[pick % keys().size()];
     const QString value = values()[(pick / keys().size()) % values().size()];
 
-    const QString path = QDir(fuzzScratchFolder()).filePath(kSettingsFile);
-    writeRaw(path, old);
     // A UTF-8 byte-order mark belongs to no line: reading skips it, a rewrite keeps it.
     const QByteArray utf8Mark = QByteArrayLiteral("\xEF\xBB\xBF");
     const bool marked = old.startsWith(utf8Mark);
     const QList<QByteArray> oldLines = splitLines(marked ? old.mid(utf8Mark.size()) : old);
+    QList<QString> oldText;
+    oldText.reserve(oldLines.size());
+    for (const QByteArray& line : oldLines)
+        oldText << fromGbk(line);
+    const SettingsMap settings = parseSettings(old);
     for (const QString& k : keys())
-        FUZZ_CHECK_EQ(ReadSetting(path, k), expectedSetting(oldLines, k));
+        FUZZ_CHECK_EQ(settings.value(k), expectedSetting(oldText, k));
 
-    // A UTF-16 file is never rewritten line by line: refused, and left as it was.
-    if (old.startsWith("\xFF\xFE") || old.startsWith("\xFE\xFF")) {
-        FUZZ_CHECK(!WriteSetting(path, key, value));
-        FUZZ_CHECK_EQ(readRaw(path), old);
-        return 0;
+    // A UTF-16 file is never rewritten line by line: refused.
+    std::optional<QByteArray> expected;
+    if (!old.startsWith("\xFF\xFE") && !old.startsWith("\xFE\xFF")) {
+        const QByteArray keyBytes = *toGbk(key);
+        const QByteArray setting = keyBytes + '=' + *toGbk(value);
+        expected = marked ? utf8Mark : QByteArray();
+        bool replaced = false;
+        for (const QByteArray& line : oldLines) {
+            const bool ours = line.startsWith(keyBytes);
+            replaced = replaced || ours;
+            *expected += (ours ? setting : line) + kCrLf;
+        }
+        if (!replaced)
+            *expected += setting + kCrLf;
     }
-    FUZZ_CHECK(WriteSetting(path, key, value));
-    const QByteArray keyBytes = *toGbk(key);
-    const QByteArray setting = keyBytes + '=' + *toGbk(value);
-    QByteArray expected = marked ? utf8Mark : QByteArray();
-    bool replaced = false;
-    for (const QByteArray& line : oldLines) {
-        const bool ours = line.startsWith(keyBytes);
-        replaced = replaced || ours;
-        expected += (ours ? setting : line) + kCrLf;
+    const std::optional<QByteArray> rewritten = rewriteSettings(old, key, value);
+    FUZZ_CHECK_EQ(rewritten.has_value(), expected.has_value());
+    if (rewritten) {
+        FUZZ_CHECK_EQ(*rewritten, *expected);
+        const SettingsMap after = parseSettings(*rewritten);
+        FUZZ_CHECK_EQ(after.value(key), value);
+        for (const QString& k : keys()) {
+            if (k != key)
+                FUZZ_CHECK_EQ(after.value(k), expectedSetting(oldText, k));
+        }
     }
-    if (!replaced)
-        expected += setting + kCrLf;
-    FUZZ_CHECK_EQ(readRaw(path), expected);
-
-    FUZZ_CHECK_EQ(ReadSetting(path, key), value);
-    for (const QString& k : keys()) {
-        if (k != key)
-            FUZZ_CHECK_EQ(ReadSetting(path, k), expectedSetting(oldLines, k));
-    }
+    if (fuzzSampled(data, size, kOnDiskSample))
+        checkOnDisk(old, key, value, expected, oldText);
     return 0;
 }

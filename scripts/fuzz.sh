@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (fuzz/, clang with libFuzzer, ASan and UBSan) in build-fuzz and
 # runs each for SECONDS (default 10) on a scratch copy of its seed corpus, so the
-# committed corpus stays as it is. Prints per target the executions and the result;
-# a failing target leaves its input in build-fuzz/findings/<target>/ and the script
-# exits with 1.
+# committed corpus stays as it is. Prints per target the executions, the executions per
+# second and the result; a failing target leaves its input in
+# build-fuzz/findings/<target>/ and the script exits with 1.
 #
 #   scripts/fuzz.sh [SECONDS] [TARGET...]
 #
 # FUZZ_BUILD_DIR and JOBS (default 2) change the build folder and the parallelism.
+# KEEP_CORPUS=1 merges what a run found into fuzz/corpus/<target>/ (libFuzzer's
+# -merge=1: only inputs that reach something the corpus does not yet), to be committed
+# after a long run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -36,7 +39,7 @@ export QT_QPA_PLATFORM=offscreen
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 failed=0
-printf '%-18s %12s  %s\n' target executions result
+printf '%-18s %12s %8s  %s\n' target executions per-s result
 for t in "${targets[@]}"; do
     corpus=$scratch/$t
     mkdir -p "$corpus"
@@ -54,6 +57,11 @@ for t in "${targets[@]}"; do
         failed=1
     fi
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
-    printf '%-18s %12s  %s\n' "$t" "${runs:-?}" "$result"
+    printf '%-18s %12s %8s  %s\n' "$t" "${runs:-?}" "$(( ${runs:-0} / seconds ))" "$result"
+    if [ "${KEEP_CORPUS:-0}" = 1 ] && [ "$result" = ok ]; then
+        before=$(find "fuzz/corpus/$t" -type f | wc -l)
+        "$build/fuzz_$t" -merge=1 "fuzz/corpus/$t" "$corpus" >"$log.merge" 2>&1
+        echo "  kept $(( $(find "fuzz/corpus/$t" -type f | wc -l) - before )) new inputs in fuzz/corpus/$t"
+    fi
 done
 exit $failed

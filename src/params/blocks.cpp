@@ -81,22 +81,26 @@ std::optional<int> findUnsendableBaud(const ParameterValues& values) {
 }
 
 QString buildPageBlock(const ParameterValues& values, int page) {
-    QString text;
-    text.reserve(3 * kBlockBytes);
+    // Written in place: 496 cells of two digits and a blank, the last without one.
+    static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
+    QString text(3 * kBlockBytes - 1, Qt::Uninitialized);
+    QChar* out = text.data();
     int sum = 0;
     auto put = [&](int cell) {
-        text += hexByte(cell) + QLatin1Char(' ');
+        *out++ = QChar(kDigits[(cell >> 4) & 0xF]);
+        *out++ = QChar(kDigits[cell & 0xF]);
         sum = AddMod256(cell, sum);
     };
     for (int entry = 1; entry <= kEntries; ++entry) {
         const QString digits = withoutBlanks(values.code(entry, page));
         put(carriedBytes(digits.size()));
+        *out++ = QLatin1Char(' ');
         for (int j = 0; j < kCodeBytes; ++j) {
-            const QString part = digits.mid(2 * j, 2);
-            put(part.isEmpty() ? 0 : hexValue(part));
+            put(hexValue(QStringView(digits).mid(2 * j, 2)));
+            *out++ = QLatin1Char(' ');
         }
     }
-    text += hexByte(sum);
+    put(sum);
     return text;
 }
 
@@ -104,11 +108,14 @@ std::array<QString, kEntries> parsePageBlock(const QString& compact) {
     std::array<QString, kEntries> codes;
     for (int e = 0; e < kEntries; ++e) {
         const qsizetype p = 18 * e;
-        const int n = hexValue(compact.mid(p, 2));
+        const int n = hexValue(QStringView(compact).mid(p, 2));
         if (n < 1 || n > kCodeBytes)
             continue;
-        for (int j = 1; j <= n; ++j)
-            codes[e] += compact.mid(p + 2 * j, 2) + QLatin1Char(' ');
+        codes[e].reserve(3 * n);
+        for (int j = 1; j <= n; ++j) {
+            codes[e] += QStringView(compact).mid(p + 2 * j, 2);
+            codes[e] += QLatin1Char(' ');
+        }
     }
     return codes;
 }

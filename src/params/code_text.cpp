@@ -22,7 +22,7 @@ bool isHexDigit(QChar c) {
     return (u >= '0' && u <= '9') || (u >= 'a' && u <= 'f') || (u >= 'A' && u <= 'F');
 }
 
-int hexValue(const QString& digits) {
+int hexValue(QStringView digits) {
     int v = 0;
     for (QChar c : digits) {
         const char16_t u = c.unicode();
@@ -39,7 +39,10 @@ int hexValue(const QString& digits) {
 }
 
 QString hexByte(int value) {
-    return PadZero(QString::number(value & 0xFF, 16).toUpper(), 2);
+    // Made in place: a block is built from 496 of these.
+    static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
+    const QChar text[2] = {QChar(kDigits[(value >> 4) & 0xF]), QChar(kDigits[value & 0xF])};
+    return QString(text, 2);
 }
 
 QString withoutBlanks(const QString& text) {

@@ -24,7 +24,7 @@ const QStringList& baudTexts();
 
 // The value of one or two hexadecimal digits; non-digits count as 0, as the
 // controller's own tools read them.
-int hexValue(const QString& digits);
+int hexValue(QStringView digits);
 
 // A value 0..255 as two upper-case hexadecimal digits.
 QString hexByte(int value);

@@ -122,11 +122,15 @@ LoadStatus loadParameterFile(const QString& path, ParameterValues& values,
     QFile file;
     if (!openRegularFileForReading(file, path))
         return LoadStatus::ReadFailed;
+    return readParameterFile(file, values, skippedLines);
+}
+
+LoadStatus readParameterFile(QIODevice& device, ParameterValues& values, QList<int>* skippedLines) {
     // Only the first 403 lines count, so a huge file is not read to its end; and no
     // more than kMaxParameterFileBytes of them, however long a line may be.
     bool complete = true;
     const QList<QByteArray> lines =
-        readLines(file, kParameterFileLines, kMaxParameterFileBytes, &complete);
+        readLines(device, kParameterFileLines, kMaxParameterFileBytes, &complete);
     if (!complete) {
         if (!lines.isEmpty() && !fromGbk(lines[0].left(64)).startsWith(kParameterFileHeader))
             return LoadStatus::FormatError;

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+class QIODevice;
+
 namespace hb362 {
 
 constexpr int kParameterFileLines = 403;
@@ -42,6 +44,10 @@ constexpr qint64 kMaxParameterFileBytes = 8 * 1024 * 1024;
 // file, or whose first 403 lines hold more than kMaxParameterFileBytes is a read
 // failure.
 LoadStatus loadParameterFile(const QString& path, ParameterValues& values,
+                             QList<int>* skippedLines = nullptr);
+
+// The reading of loadParameterFile from a device open for reading.
+LoadStatus readParameterFile(QIODevice& device, ParameterValues& values,
                              QList<int>* skippedLines = nullptr);
 
 // The save dialog's rule: append "." + ext unless the path already ends so exactly.

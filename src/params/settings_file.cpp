@@ -24,13 +24,16 @@ bool isUtf16(const QByteArray& bytes) {
 // bytes start with the key's bytes, and lines that are not touched keep every byte.
 
 SettingsMap readSettings(const QString& path) {
-    SettingsMap settings;
     // Anything but a regular file counts as no file: a FIFO would never let go. Nor
     // does a file far larger than any this program writes: it is not read whole.
     std::optional<QByteArray> content = readRegularFile(path, kMaxSettingsFileBytes);
     if (!content)
-        return settings;
-    QByteArray& bytes = *content;
+        return {};
+    return parseSettings(*content);
+}
+
+SettingsMap parseSettings(QByteArray bytes) {
+    SettingsMap settings;
     // A text editor may save the file as UTF-8 with a byte-order mark in front of the
     // first line; the mark belongs to no key (and a rewrite keeps it).
     if (bytes.startsWith(kUtf8Mark))
@@ -55,16 +58,50 @@ QString ReadSetting(const QString& path, const QString& key) {
     return readSettings(path).value(key);
 }
 
-bool WriteSetting(const QString& path, const QString& key, const QString& value, QString* error) {
+std::optional<QByteArray> rewriteSettings(QByteArray old, const QString& key, const QString& value,
+                                          QString* error) {
     const auto keyBytes = toGbk(key);
     const auto valueBytes = toGbk(value);
     if (!keyBytes || !valueBytes) {
         if (error)
             *error = QCoreApplication::translate("hb362-params", "GBK cannot hold this text");
-        return false;
+        return std::nullopt;
+    }
+    // Rewriting a UTF-16 file line by line as GBK would mangle every line of it.
+    if (isUtf16(old)) {
+        if (error)
+            *error = QStringLiteral("UTF-16 text, which is not rewritten");
+        return std::nullopt;
     }
     const QByteArray setting = *keyBytes + '=' + *valueBytes;
 
+    QByteArray out;
+    out.reserve(old.size() + setting.size() + 2);
+    if (old.startsWith(kUtf8Mark)) {
+        out += kUtf8Mark;
+        old.remove(0, kUtf8Mark.size());
+    }
+    bool replaced = false;
+    for (const QByteArray& line : splitLines(old)) {
+        if (line.startsWith(*keyBytes)) {
+            out += setting;
+            replaced = true;
+        } else {
+            out += line;
+        }
+        out += kCrLf;
+    }
+    if (!replaced)
+        out += setting + kCrLf;
+    return out;
+}
+
+bool WriteSetting(const QString& path, const QString& key, const QString& value, QString* error) {
+    if (!toGbk(key) || !toGbk(value)) {
+        if (error)
+            *error = QStringLiteral("GBK cannot hold this text");
+        return false;
+    }
     QByteArray old;
     const PathKind kind = pathKind(path);
     if (kind != PathKind::Missing) {
@@ -90,7 +127,7 @@ bool WriteSetting(const QString& path, const QString& key, const QString& value,
         }
         old = std::move(*content);
     }
-    // Rewriting a UTF-16 file line by line as GBK would mangle every line of it.
+    // Refused by rewriteSettings too; here the message names the file.
     if (isUtf16(old)) {
         if (error)
             *error = QCoreApplication::translate("hb362-params",
@@ -98,26 +135,8 @@ bool WriteSetting(const QString& path, const QString& key, const QString& value,
                          .arg(path);
         return false;
     }
-
-    QByteArray out;
-    out.reserve(old.size() + setting.size() + 2);
-    if (old.startsWith(kUtf8Mark)) {
-        out += kUtf8Mark;
-        old.remove(0, kUtf8Mark.size());
-    }
-    bool replaced = false;
-    for (const QByteArray& line : splitLines(old)) {
-        if (line.startsWith(*keyBytes)) {
-            out += setting;
-            replaced = true;
-        } else {
-            out += line;
-        }
-        out += kCrLf;
-    }
-    if (!replaced)
-        out += setting + kCrLf;
-    return writeFileSafely(path, out, error);
+    const std::optional<QByteArray> out = rewriteSettings(std::move(old), key, value, error);
+    return out && writeFileSafely(path, *out, error);
 }
 
 bool settingSwitchOn(const QString& path, const QString& key) {

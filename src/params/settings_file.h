@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <optional>
 
 namespace hb362 {
 
@@ -22,6 +24,9 @@ constexpr qint64 kMaxSettingsFileBytes = 16 * 1024 * 1024;
 using SettingsMap = QHash<QString, QString>;
 SettingsMap readSettings(const QString& path);
 
+// The same for the bytes of a settings file in memory.
+SettingsMap parseSettings(QByteArray bytes);
+
 // One key: readSettings(path).value(key); "" when the file or the key is absent.
 QString ReadSetting(const QString& path, const QString& key);
 
@@ -33,6 +38,11 @@ QString ReadSetting(const QString& path, const QString& key);
 // as it is. Returns false (error says why) on any failure.
 bool WriteSetting(const QString& path, const QString& key, const QString& value,
                   QString* error = nullptr);
+
+// The rewrite of WriteSetting on the bytes of a settings file in memory: the new bytes,
+// or nothing (error says why) for a key or value GBK cannot hold or UTF-16 text.
+std::optional<QByteArray> rewriteSettings(QByteArray old, const QString& key, const QString& value,
+                                          QString* error = nullptr);
 
 // "name07": the key under which entry 7's name is stored.
 QString entryNameKey(int entry);

@@ -3,6 +3,9 @@
 #include <QIODevice>
 #include <QStringDecoder>
 
+#include <algorithm>
+#include <cstring>
+
 namespace hb362 {
 
 const QByteArray kCrLf = QByteArrayLiteral("\r\n");
@@ -10,18 +13,26 @@ const QByteArray kUtf8Mark = QByteArrayLiteral("\xEF\xBB\xBF");
 
 QList<QByteArray> splitLines(const QByteArray& bytes, qsizetype maxLines) {
     QList<QByteArray> lines;
-    qsizetype start = 0;
-    const qsizetype n = bytes.size();
-    while (start < n && (maxLines < 0 || lines.size() < maxLines)) {
-        qsizetype end = start;
-        while (end < n && bytes[end] != '\r' && bytes[end] != '\n')
-            ++end;
-        lines.append(bytes.mid(start, end - start));
-        if (end < n && bytes[end] == '\r' && end + 1 < n && bytes[end + 1] == '\n')
-            end += 2;
-        else if (end < n)
-            end += 1;
-        start = end;
+    const char* p = bytes.constData();
+    const char* const end = p + bytes.size();
+    // The next CR and the next LF at or after p, each looked for again only once p has
+    // passed it: a file without CR costs one search for it, not one per line.
+    const auto next = [&end](const char* from, char c) {
+        const void* found = std::memchr(from, c, static_cast<size_t>(end - from));
+        return found ? static_cast<const char*>(found) : end;
+    };
+    const char* cr = next(p, '\r');
+    const char* lf = next(p, '\n');
+    while (p < end && (maxLines < 0 || lines.size() < maxLines)) {
+        if (cr < p)
+            cr = next(p, '\r');
+        if (lf < p)
+            lf = next(p, '\n');
+        const char* const stop = std::min(cr, lf);
+        lines.append(QByteArray(p, stop - p));
+        if (stop == end)
+            break;
+        p = stop + (stop == cr && stop + 1 < end && stop[1] == '\n' ? 2 : 1);
     }
     return lines;
 }

@@ -5,6 +5,7 @@
 #include "params/blocks.h"
 #include "params/code_text.h"
 #include "protocol/controller.h"
+#include "sample_sets.h"
 #include "scripted_device.h"
 #include "serial/byte_text.h"
 
@@ -16,18 +17,6 @@ using hb362::test::ScriptStep;
 using Failure = TransferOutcome::Failure;
 
 namespace {
-
-// A set away from the start values, in the form an upload produces.
-ParameterValues someSet() {
-    ParameterValues v;
-    v.baudRates = {"19200", "2400", "57600"};
-    v.serialFlag = 2;
-    v.keyboardFlag = 0;
-    for (int page = 1; page <= kPages; ++page)
-        for (int entry = page; entry <= kEntries; entry += 9)
-            v.code(entry, page) = hexByte(0x10 * page + entry % 16) + ' ' + hexByte(entry) + ' ';
-    return v;
-}
 
 // The controller's answers to an upload of v: the system block for "F5 09 ", then one
 // page block for each "88 "; `lastPage` pages are answered.
@@ -68,7 +57,7 @@ class Scripted : public ::testing::Test {
 };
 
 TEST_F(Scripted, UploadAsksForEachBlockInTurnAndTakesTheWholeSet) {
-    const ParameterValues v = someSet();
+    const ParameterValues v = test::nonDefaultSet();
     follow(uploadScript(v));
     const TransferOutcome outcome = controller.ReadAllFromController();
     EXPECT_TRUE(outcome.ok());
@@ -81,19 +70,19 @@ TEST_F(Scripted, UploadAsksForEachBlockInTurnAndTakesTheWholeSet) {
 }
 
 TEST_F(Scripted, UploadStopsAtThePageThatIsNotAnswered) {
-    const ParameterValues v = someSet();
+    const ParameterValues v = test::nonDefaultSet();
     follow(uploadScript(v, 2)); // page 3 is never answered
     const TransferOutcome outcome = controller.ReadAllFromController();
     EXPECT_EQ(outcome.failure, Failure::PageBlock);
     EXPECT_EQ(outcome.page, 3);
     EXPECT_EQ(device->written(), (QStringList{"F5 09 ", "88 ", "88 ", "88 "}));
     EXPECT_EQ(set.values().code(1, 1), v.code(1, 1)) << "pages before it are taken";
-    EXPECT_EQ(set.values().code(3, 3), "") << "the page itself is not";
+    EXPECT_EQ(set.values().code(1, 3), "") << "the page itself is not";
     EXPECT_EQ(view.messages, QStringList{"上传失败"});
 }
 
 TEST_F(Scripted, DownloadSendsEachBlockAfterTheLastWasTaken) {
-    const ParameterValues v = someSet();
+    const ParameterValues v = test::nonDefaultSet();
     set.assign(v);
     QList<ScriptStep> script{{"F5 08 ", "08 "}};
     for (const QString& block : downloadWrites(v).mid(1))
@@ -107,7 +96,7 @@ TEST_F(Scripted, DownloadSendsEachBlockAfterTheLastWasTaken) {
 
 // Where the controller stops taking blocks, the download stops sending them.
 TEST_F(Scripted, DownloadStopsAtTheFirstBlockNotTaken) {
-    const ParameterValues v = someSet();
+    const ParameterValues v = test::nonDefaultSet();
     const QStringList blocks = downloadWrites(v).mid(1);
     const struct {
         const char* what;

@@ -8,6 +8,7 @@
 #include "params/set_compare.h"
 #include "params/station_log.h"
 #include "protocol/station.h"
+#include "sample_sets.h"
 #include "sim_process.h"
 #include "temp_work_dir.h"
 
@@ -22,21 +23,13 @@ using hb362::test::TempWorkDir;
 
 namespace {
 
-// A room type's set: codes of 1 to 8 bytes, odd digit counts, and rates and flags
-// away from the start values. The VOD rate stays 9600, where the simulator answers.
+// A room type's set: the set away from the start values with odd digit counts. The VOD
+// rate stays 9600, where the simulator answers, and page 2 entry 1 stays empty, where
+// --corrupt-keep writes EE.
 ParameterValues templateSet() {
-    ParameterValues v;
-    v.baudRates = {"57600", "9600", "2400"};
-    v.serialFlag = 2;
-    v.keyboardFlag = 0;
-    for (int page = 1; page <= kPages; ++page) {
-        for (int entry = 2; entry <= kEntries; entry += 5) {
-            QString code;
-            for (int b = 0; b <= (entry + page) % 8; ++b)
-                code += hexByte((entry * 11 + page * 17 + b) & 0xFF) + ' ';
-            v.code(entry, page) = code;
-        }
-    }
+    ParameterValues v = test::nonDefaultSet();
+    v.baudRates[1] = "9600";
+    v.code(1, 2) = "";
     v.code(3, 4) = "1";     // kept as 01
     v.code(4, 4) = "0a0b1"; // kept as 0A 0B 01
     return v;

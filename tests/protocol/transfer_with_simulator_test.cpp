@@ -5,6 +5,7 @@
 #include "params/code_text.h"
 #include "params/parameter_file.h"
 #include "protocol/controller.h"
+#include "sample_sets.h"
 #include "sim_process.h"
 #include "temp_work_dir.h"
 
@@ -17,25 +18,6 @@ using hb362::test::SimProcess;
 using hb362::test::TempWorkDir;
 
 namespace {
-
-// The set the simulator is loaded with: codes of 1 to 8 bytes on every page, baud
-// texts and flags away from the start values.
-ParameterValues controllerSet() {
-    ParameterValues v;
-    v.baudRates = {"57600", "38400", "2400"};
-    v.serialFlag = 2;
-    v.keyboardFlag = 0;
-    for (int page = 1; page <= kPages; ++page) {
-        for (int entry = 1; entry <= kEntries; entry += 6) {
-            QString code;
-            for (int b = 0; b <= (entry + page) % 8; ++b)
-                code += hexByte((entry * 7 + page * 13 + b) & 0xFF) + ' ';
-            v.code(entry, page) = code;
-        }
-    }
-    v.code(4, 4) = "1C ";
-    return v;
-}
 
 // Every byte the simulator received after log line `from`, as byte text.
 QString received(const SimProcess& sim, int from) {
@@ -62,8 +44,8 @@ class Transfer : public ::testing::Test {
     void SetUp() override {
         view.attach(controller);
         ASSERT_TRUE(dir.isValid());
-        ASSERT_TRUE(
-            WriteTextFile(dir.filePath("controller.HB362"), composeParameterFile(controllerSet())));
+        ASSERT_TRUE(WriteTextFile(dir.filePath("controller.HB362"),
+                                  composeParameterFile(test::nonDefaultSet())));
     }
     void startSim(QStringList options = {}) {
         options << "--load" << dir.filePath("controller.HB362");
@@ -86,7 +68,7 @@ TEST_F(Transfer, UploadTakesTheWholeSetAndShowsPageOne) {
     startSim();
     const TransferOutcome outcome = controller.ReadAllFromController();
     EXPECT_TRUE(outcome.ok());
-    EXPECT_EQ(set.values(), controllerSet());
+    EXPECT_EQ(set.values(), test::nonDefaultSet());
     EXPECT_EQ(view.events, (QStringList{"lock 1", "page 1", "message 上传成功", "lock 0"}));
 }
 
@@ -100,7 +82,7 @@ TEST_F(Transfer, VersionReplyAfterConnectingStartsTheFirstUpload) {
     while (!view.messages.contains("上传成功") && clock.elapsed() < 10000)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     EXPECT_TRUE(view.events.contains("version V2.3"));
-    EXPECT_EQ(set.values(), controllerSet());
+    EXPECT_EQ(set.values(), test::nonDefaultSet());
 }
 
 TEST_F(Transfer, DownloadSendsExactlyTheBlocksOfTheSet) {
@@ -167,7 +149,7 @@ TEST_F(Transfer, FailedUploadsLeaveWhatTheyHadNotReached) {
         EXPECT_EQ(local.serialFlag(), systemTaken ? 2 : 1) << name;
         for (int page = 1; page <= kPages; ++page) {
             const QString expected =
-                page < c.failedPage ? controllerSet().code(7, page) : QString("old");
+                page < c.failedPage ? test::nonDefaultSet().code(7, page) : QString("old");
             EXPECT_EQ(local.ProtocolCodes(7, page), expected) << name << " page " << page;
         }
         other.mainPort().close();

@@ -4,6 +4,7 @@
 #include "params/code_text.h"
 #include "params/parameter_file.h"
 #include "protocol/commands.h"
+#include "sample_sets.h"
 #include "serial/byte_text.h"
 #include "serial/receive_buffers.h"
 #include "serial/serial_link.h"
@@ -21,24 +22,12 @@
 
 using namespace hb362;
 using hb362::test::msSince;
+using hb362::test::nonDefaultSet;
 using hb362::test::SimProcess;
 using hb362::test::TempWorkDir;
+using hb362::test::waitFor;
 
 namespace {
-
-// A set in the form an upload produces, so what goes around comes back equal.
-ParameterValues someSet() {
-    ParameterValues v;
-    v.baudRates = {QStringLiteral("19200"), QStringLiteral("2400"), QStringLiteral("57600")};
-    v.serialFlag = 2;
-    v.keyboardFlag = 0;
-    v.code(1, 1) = QStringLiteral("01 02 03 ");
-    v.code(55, 1) = QStringLiteral("FF ");
-    v.code(7, 3) = QStringLiteral("01 02 03 04 05 06 07 08 ");
-    v.code(12, 4) = QStringLiteral("1C ");
-    v.code(30, 7) = QStringLiteral("A0 B0 ");
-    return v;
-}
 
 class SimTest : public ::testing::Test {
   protected:
@@ -72,7 +61,7 @@ class SimTest : public ::testing::Test {
 };
 
 TEST_F(SimTest, UploadAnswersWithTheLoadedSetByteForByte) {
-    const ParameterValues v = someSet();
+    const ParameterValues v = nonDefaultSet();
     ASSERT_TRUE(WriteTextFile(dir.filePath("set.HB362"), composeParameterFile(v)));
     start({"--load", dir.filePath("set.HB362")});
 
@@ -104,7 +93,7 @@ TEST_F(SimTest, BuiltInSampleHasCodesOnEveryPage) {
 
 TEST_F(SimTest, DownloadIsAcknowledgedKeptAndSaved) {
     start({"--save-received", dir.filePath("got.HB362")});
-    const ParameterValues v = someSet();
+    const ParameterValues v = nonDefaultSet();
     EXPECT_EQ(download(v), "08 88 88 88 88 88 88 88 88 ");
     ASSERT_GE(sim.waitForLog("EV saved"), 0);
     ParameterValues got;
@@ -119,7 +108,7 @@ TEST_F(SimTest, DownloadIsAcknowledgedKeptAndSaved) {
 TEST_F(SimTest, RefusedBlockEndsTheDownloadAndTheSimulatorListensAgain) {
     start();
     ASSERT_TRUE(sim.command("nak-block 3"));
-    EXPECT_EQ(download(someSet()), "08 88 88 88 00 ");
+    EXPECT_EQ(download(nonDefaultSet()), "08 88 88 88 00 ");
     EXPECT_GE(sim.waitForLog("EV page 3 refused"), 0);
     EXPECT_EQ(link.SendAndCollect("F5 BB ", 100), "F5 BB 56 31 2E 30 ");
 }
@@ -128,7 +117,7 @@ TEST_F(SimTest, RefusedBlockEndsTheDownloadAndTheSimulatorListensAgain) {
 // is refused as the controller would refuse it, whatever the program's decoder says.
 TEST_F(SimTest, ABlockWithAWrongChecksumOrHeaderIsRefused) {
     start({"--save-received", dir.filePath("got.HB362")});
-    const ParameterValues v = someSet();
+    const ParameterValues v = nonDefaultSet();
     struct Case {
         const char* what;
         int block;    // 0 the system block, 1..7 a page
@@ -217,8 +206,10 @@ TEST_F(SimTest, ReportsAndCommandErrors) {
     start();
     ASSERT_TRUE(sim.command("ir 1C"));
     ASSERT_TRUE(sim.command("wall 0a0B"));
-    DelayMs(100);
-    EXPECT_EQ(buffers.MessageBuffer(), "F5 77 1C F5 88 0A 0B ");
+    const QString reports = "F5 77 1C F5 88 0A 0B ";
+    ASSERT_TRUE(waitFor([&] { return buffers.MessageBuffer().size() >= reports.size(); }, 5000))
+        << buffers.MessageBuffer().toStdString();
+    EXPECT_EQ(buffers.MessageBuffer(), reports);
 
     for (const char* bad : {"ir zz", "wall 123", "bogus", "short-block 8", "delay soon", "save"}) {
         EXPECT_FALSE(sim.command(bad)) << bad;

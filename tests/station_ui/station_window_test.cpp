@@ -5,6 +5,7 @@
 #include "params/gbk_text.h"
 #include "params/parameter_file.h"
 #include "params/station_log.h"
+#include "sample_sets.h"
 #include "serial/receive_buffers.h"
 #include "serial/serial_link.h"
 #include "sim_process.h"
@@ -59,13 +60,13 @@ class FakeStationDialogs : public StationDialogs {
     StationDialogs* previous_;
 };
 
+// The set away from the start values, with the VOD rate at 9600 where the simulator
+// answers, page 2 entry 1 empty where --corrupt-keep writes EE, and a code the
+// controller keeps as 01.
 ParameterValues roomSet() {
-    ParameterValues v;
-    v.baudRates = {"57600", "9600", "2400"};
-    v.serialFlag = 2;
-    v.keyboardFlag = 0;
-    v.code(1, 1) = "01 02 03 04 05 06 07 08 ";
-    v.code(7, 3) = "AA BB ";
+    ParameterValues v = test::nonDefaultSet();
+    v.baudRates[1] = "9600";
+    v.code(1, 2) = "";
     v.code(2, 7) = "1";
     return v;
 }
