@@ -1,9 +1,11 @@
 #include "connect.h"
 
-#include "console.h"
 #include "exit_codes.h"
+#include "output.h"
+#include "port_labels.h"
 #include "protocol/controller.h"
 #include "protocol/detector.h"
+#include "scan_log.h"
 #include "serial/port_table.h"
 
 #include <QCoreApplication>

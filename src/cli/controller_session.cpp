@@ -1,6 +1,7 @@
 #include "controller_session.h"
 
 #include "connect.h"
+#include "output.h"
 
 #include <QCoreApplication>
 #include <cstdio>

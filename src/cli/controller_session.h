@@ -1,6 +1,6 @@
 #pragma once
 
-#include "console.h"
+#include "console_view.h"
 #include "options.h"
 #include "stop_signals.h"
 

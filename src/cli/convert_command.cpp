@@ -1,12 +1,12 @@
 #include "commands.h"
-#include "console.h"
 #include "exit_codes.h"
+#include "output.h"
 #include "set_files.h"
 
 #include "params/file_access.h"
 #include "params/gbk_text.h"
-#include "params/text_lines.h"
 #include "params/parameter_file.h"
+#include "params/text_lines.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,10 +1,9 @@
 #include "commands.h"
 #include "connect.h"
-#include "console.h"
 #include "exit_codes.h"
+#include "output.h"
+#include "port_labels.h"
 
-#include "params/settings_file.h"
-#include "serial/port_table.h"
 #include "serial/receive_buffers.h"
 
 namespace hb362::cli {
@@ -16,7 +15,7 @@ int runDetect(const Options& options) {
         return kExitNoController;
     printResult(QStringLiteral("port=%1 baud=%2 device=%3")
                     .arg(found->port)
-                    .arg(found->baud, portDevice(found->port, readSettings(kSettingsFile))));
+                    .arg(found->baud, portDeviceOf(found->port)));
     return kExitDone;
 }
 

@@ -1,6 +1,7 @@
 #include "commands.h"
-#include "console.h"
+#include "entry_texts.h"
 #include "exit_codes.h"
+#include "output.h"
 #include "set_files.h"
 
 #include "params/blocks.h"

@@ -1,8 +1,10 @@
 #include "commands.h"
 #include "connect.h"
-#include "console.h"
 #include "controller_session.h"
+#include "entry_texts.h"
 #include "exit_codes.h"
+#include "output.h"
+#include "progress_line.h"
 #include "set_files.h"
 
 #include "params/blocks.h"

@@ -1,9 +1,9 @@
 #include "commands.h"
-#include "console.h"
 #include "console_setup.h"
 #include "exit_codes.h"
 #include "language.h"
 #include "options.h"
+#include "output.h"
 
 #include <QCoreApplication>
 #include <csignal>

@@ -1,8 +1,8 @@
 #include "commands.h"
 #include "connect.h"
-#include "console.h"
 #include "controller_session.h"
 #include "exit_codes.h"
+#include "output.h"
 
 #include "params/parameter_set.h"
 #include "protocol/controller.h"

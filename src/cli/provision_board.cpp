@@ -1,6 +1,6 @@
 #include "provision_board.h"
 
-#include "console.h"
+#include "output.h"
 #include "protocol/station.h"
 
 #include <QCoreApplication>

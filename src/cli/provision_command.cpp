@@ -1,6 +1,6 @@
 #include "commands.h"
-#include "console.h"
 #include "exit_codes.h"
+#include "output.h"
 #include "provision_board.h"
 #include "set_files.h"
 #include "stop_signals.h"

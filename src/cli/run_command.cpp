@@ -1,5 +1,4 @@
 #include "commands.h"
-#include "console.h"
 #include "exit_codes.h"
 
 #include "params/parameter_file.h"

@@ -1,14 +1,14 @@
 #include "set_files.h"
 
-#include "console.h"
+#include "output.h"
 
 #include "params/file_access.h"
 #include "params/gbk_text.h"
-#include "params/text_lines.h"
 #include "params/parameter_file.h"
 #include "params/set_csv.h"
 #include "params/set_json.h"
 #include "params/settings_file.h"
+#include "params/text_lines.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

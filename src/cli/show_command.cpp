@@ -1,6 +1,6 @@
 #include "commands.h"
-#include "console.h"
 #include "exit_codes.h"
+#include "output.h"
 #include "set_files.h"
 
 #include "params/key_names.h"

@@ -1,8 +1,9 @@
 #include "commands.h"
 #include "connect.h"
-#include "console.h"
 #include "controller_session.h"
 #include "exit_codes.h"
+#include "output.h"
+#include "progress_line.h"
 #include "set_files.h"
 
 #include "params/parameter_file.h"

@@ -109,9 +109,13 @@ int parseArguments(const QStringList& args, Arguments& out) {
             faultArgs << parser.values(name).value(taken[name]++);
         else if (!kSwitchFaults.contains(name))
             continue;
-        const QString error = applyMisbehaviour(out.faults, name, faultArgs);
-        if (!error.isEmpty())
-            return usageError(error);
+        const SwitchResult result = applyMisbehaviour(out.faults, name, faultArgs);
+        // The tables above hold only switch names: a name that is no switch would be a
+        // slip in them, refused like a switch given wrong values.
+        if (result.status == SwitchResult::Status::NoSuchSwitch)
+            return usageError(QStringLiteral("unknown"));
+        if (result.status == SwitchResult::Status::Refused)
+            return usageError(result.reason);
     }
     return -1;
 }

@@ -34,16 +34,17 @@ bool parseSwitch(const QStringList& args, bool* on) {
     return false;
 }
 
-QString blockSet(QSet<int>& set, const QString& name, const QStringList& args) {
+SwitchResult blockSet(QSet<int>& set, const QString& name, const QStringList& args) {
     if (args.size() == 1 && args[0] == u"off") {
         set.clear();
-        return QString();
+        return {};
     }
     int k = 0;
     if (args.size() != 1 || !parseInt(args[0], 0, kPages, &k))
-        return name + QStringLiteral(": expected a block number 0..7 or off");
+        return SwitchResult::refused(name +
+                                     QStringLiteral(": expected a block number 0..7 or off"));
     set.insert(k);
-    return QString();
+    return {};
 }
 
 } // namespace
@@ -152,23 +153,23 @@ bool parseHexBytes(const QStringList& words, QByteArray* bytes) {
     return true;
 }
 
-QString applyMisbehaviour(Misbehaviour& faults, const QString& name, const QStringList& args) {
+SwitchResult applyMisbehaviour(Misbehaviour& faults, const QString& name, const QStringList& args) {
     bool on = false;
     if (name == u"silent") {
         if (!parseSwitch(args, &on))
-            return QStringLiteral("silent: expected on or off");
+            return SwitchResult::refused(QStringLiteral("silent: expected on or off"));
         faults.silent = on;
     } else if (name == u"nak-announce") {
         if (!parseSwitch(args, &on))
-            return QStringLiteral("nak-announce: expected on or off");
+            return SwitchResult::refused(QStringLiteral("nak-announce: expected on or off"));
         faults.nakAnnounce = on;
     } else if (name == u"noise") {
         if (!parseSwitch(args, &on))
-            return QStringLiteral("noise: expected on or off");
+            return SwitchResult::refused(QStringLiteral("noise: expected on or off"));
         faults.noise = on;
     } else if (name == u"version-on-release") {
         if (!parseSwitch(args, &on))
-            return QStringLiteral("version-on-release: expected on or off");
+            return SwitchResult::refused(QStringLiteral("version-on-release: expected on or off"));
         faults.versionOnRelease = on;
     } else if (name == u"short-block") {
         return blockSet(faults.shortBlocks, name, args);
@@ -181,21 +182,22 @@ QString applyMisbehaviour(Misbehaviour& faults, const QString& name, const QStri
     } else if (name == u"delay") {
         int ms = 0;
         if (args.size() != 1 || !parseInt(args[0], 0, 600000, &ms))
-            return QStringLiteral("delay: expected milliseconds 0..600000");
+            return SwitchResult::refused(QStringLiteral("delay: expected milliseconds 0..600000"));
         faults.delayMs = ms;
     } else if (name == u"trickle") {
         int ms = 0;
         if (args.size() != 1 || !parseInt(args[0], 0, 600000, &ms))
-            return QStringLiteral("trickle: expected milliseconds 0..600000");
+            return SwitchResult::refused(
+                QStringLiteral("trickle: expected milliseconds 0..600000"));
         faults.trickleMs = ms;
     } else if (name == u"normal") {
         if (!args.isEmpty())
-            return QStringLiteral("normal: takes no argument");
+            return SwitchResult::refused(QStringLiteral("normal: takes no argument"));
         faults.clear();
     } else {
-        return QStringLiteral("unknown");
+        return {SwitchResult::Status::NoSuchSwitch, QString()};
     }
-    return QString();
+    return {};
 }
 
 QString CommandRunner::run(const QString& line) {
@@ -307,10 +309,10 @@ QString CommandRunner::run(const QString& line) {
         quit_();
         return QString();
     }
-    const QString result = applyMisbehaviour(controller_.misbehaviour(), name, words);
-    if (result == u"unknown")
+    const SwitchResult result = applyMisbehaviour(controller_.misbehaviour(), name, words);
+    if (result.status == SwitchResult::Status::NoSuchSwitch)
         return QStringLiteral("unknown command: ") + name;
-    return result;
+    return result.reason;
 }
 
 } // namespace hb362::sim

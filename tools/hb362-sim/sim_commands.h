@@ -31,8 +31,17 @@ class CommandRunner {
 // else.
 bool parseHexBytes(const QStringList& words, QByteArray* bytes);
 
+// What became of a misbehaviour switch: set, refused for its arguments (reason says
+// why), or not taken because the name is no switch at all.
+struct SwitchResult {
+    enum class Status { Applied, Refused, NoSuchSwitch };
+    Status status = Status::Applied;
+    QString reason;
+
+    static SwitchResult refused(const QString& why) { return {Status::Refused, why}; }
+};
+
 // Applies one misbehaviour switch ("silent", "short-block 3", "delay 200", ...).
-// Returns "" on success or why it failed; "unknown" when name is no switch at all.
-QString applyMisbehaviour(Misbehaviour& faults, const QString& name, const QStringList& args);
+SwitchResult applyMisbehaviour(Misbehaviour& faults, const QString& name, const QStringList& args);
 
 } // namespace hb362::sim
