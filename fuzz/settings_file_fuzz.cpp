@@ -8,8 +8,8 @@
 // leaves as it was.
 #include "fuzz_check.h"
 #include "params/gbk_text.h"
-#include "params/text_lines.h"
 #include "params/settings_file.h"
+#include "params/text_lines.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,8 +5,8 @@
 #include "fault_support.h"
 #include "files.h"
 #include "params/gbk_text.h"
-#include "params/text_lines.h"
 #include "params/parameter_file.h"
+#include "params/text_lines.h"
 #include "test_main.h"
 
 #include <QDir>

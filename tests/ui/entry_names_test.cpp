@@ -4,8 +4,8 @@
 #include "form_controls.h"
 #include "read_only_file.h"
 #include "test_main.h"
-#include "ui/main_window.h"
 #include "ui/entries_frame.h"
+#include "ui/main_window.h"
 #include "ui/twips.h"
 #include "window_fakes.h"
 
