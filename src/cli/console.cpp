@@ -113,6 +113,8 @@ QString openFailureText(int portNumber, OpenFailure why, const QString& error) {
         return port + QStringLiteral(": does not exist");
     case OpenFailure::Busy:
         return port + QStringLiteral(": busy, another program has it open");
+    case OpenFailure::TimedOut:
+        return port + QStringLiteral(": does not open in time");
     case OpenFailure::NoPermission:
         return port + QStringLiteral(": no permission to open it; on Linux add your user to "
                                      "the serial group (sudo usermod -aG dialout \"$USER\") "

@@ -5,8 +5,11 @@
 #include "params/settings_file.h"
 #include "port_probe.h"
 #include "protocol_texts.h"
+#include "serial/device_thread.h"
 #include "serial/port_table.h"
 #include "serial/waits.h"
+
+#include <QTimer>
 
 #include <memory>
 #include <vector>
@@ -67,6 +70,8 @@ bool Detector::scanInTurn(const QList<int>& numbers) {
             break;
         port_.setPortNumber(p);
         port_.open();
+        if (cancelled_)
+            break;
         if (port_.isOpen()) {
             for (const QString& rate : baudTexts()) {
                 if (cancelled_)
@@ -98,10 +103,46 @@ void Detector::scanAllAtOnce() {
         qsizetype logged = 0; // pieces of its log passed on
     };
     const SettingsMap portTable = readSettings(kSettingsFile);
+    // Every port opens at the same time, each in a thread of its own: a port that
+    // hangs in its open costs the scan one deadline, not one for each such port.
+    std::vector<std::unique_ptr<PortProbe>> opening;
+    for (int p = kFirstPortNumber; p <= kLastPortNumber; ++p) {
+        opening.push_back(std::make_unique<PortProbe>(p));
+        opening.back()->startOpen(portTable);
+    }
+    {
+        QEventLoop opened;
+        allAtOnceLoop_ = &opened;
+        auto pending = [&opening] {
+            for (const auto& probe : opening) {
+                if (probe->link().openPending())
+                    return true;
+            }
+            return false;
+        };
+        QTimer deadline;
+        deadline.setSingleShot(true);
+        connect(&deadline, &QTimer::timeout, &opened, &QEventLoop::quit);
+        for (const auto& probe : opening) {
+            connect(&probe->link(), &SerialLink::openEnded, &opened, [&] {
+                if (!pending())
+                    opened.quit();
+            });
+        }
+        // endOpen() takes an answer that has come without waiting, and gives up the
+        // ports still opening once the deadline counted from their start has passed.
+        if (pending() && !cancelled_) {
+            deadline.start(kDeviceCallDeadlineMs);
+            opened.exec();
+        }
+        allAtOnceLoop_ = nullptr;
+    }
     std::vector<Slot> ports;
-    for (int p = kFirstPortNumber; p <= kLastPortNumber && !cancelled_; ++p) {
-        auto probe = std::make_unique<PortProbe>(p);
-        if (probe->open(portTable)) {
+    for (auto& probe : opening) {
+        if (cancelled_)
+            break;
+        const int p = probe->portNumber();
+        if (probe->link().endOpen()) {
             ++seen_.probed;
             ports.push_back({p, std::move(probe), OpenFailure::None, QString(), 0});
         } else {
@@ -110,6 +151,7 @@ void Detector::scanAllAtOnce() {
                 {p, nullptr, probe->link().lastOpenFailure(), probe->link().lastOpenError(), 0});
         }
     }
+    opening.clear();
 
     QEventLoop loop;
     allAtOnceLoop_ = &loop;
