@@ -242,6 +242,13 @@ bool SerialLink::startOpen() {
     return true;
 }
 
+bool SerialLink::openPending() const {
+    if (!attempt_)
+        return false;
+    const std::lock_guard lock(attempt_->mutex);
+    return !attempt_->done;
+}
+
 bool SerialLink::endOpen() {
     if (!attempt_)
         return isOpen();

@@ -68,7 +68,8 @@ class SerialLink : public QObject {
     // until the deadline counted from the start. openEnded() tells it has come.
     bool startOpen();
     bool endOpen();
-    bool openPending() const { return attempt_ != nullptr; }
+    // An open started has not yet come to an answer.
+    bool openPending() const;
     void close(); // harmless on a closed port; gives up an open under way
     bool isOpen() const;
     OpenFailure lastOpenFailure() const { return lastOpenFailure_; }
