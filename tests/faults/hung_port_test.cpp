@@ -6,6 +6,7 @@
 #include "cli_run.h"
 #include "fault_support.h"
 #include "protocol/detector.h"
+#include "protocol/station.h"
 #include "serial/device_thread.h"
 #include "serial/receive_buffers.h"
 #include "serial/serial_link.h"
@@ -17,7 +18,9 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <fcntl.h>
+#include <map>
 #include <unistd.h>
+#include <vector>
 
 using namespace hb362;
 using hb362::test::controls;
@@ -186,6 +189,39 @@ class HungPortTest : public QObject {
             kHangMs + test::kHangGuardMs));
         QCOMPARE(hungInTurn.written(), QByteArray());
         QCOMPARE(hungAtOnce.written(), QByteArray());
+    }
+
+    void theStationWatchesTheOtherPortsAndTriesTheHungOneAgain() {
+        BareTerminal hung;
+        test::SimProcess sim;
+        QVERIFY(sim.start());
+        hb362_slow_device_set(hung.device().toLocal8Bit().constData(), kHangMs, 0);
+        ParameterValues templateSet;
+        templateSet.baudRates = {"57600", "9600", "2400"};
+        Station station(templateSet, QStringLiteral("room.HB362"), {});
+        std::vector<StationResult> results;
+        std::map<int, std::vector<PortState::Phase>> phases;
+        bool stopped = false;
+        QObject::connect(
+            &station, &Station::controllerFinished,
+            [&](const StationResult& r, bool, const QString&) { results.push_back(r); });
+        QObject::connect(&station, &Station::portChanged,
+                         [&](int port, const PortState& s) { phases[port].push_back(s.phase); });
+        QObject::connect(&station, &Station::stopped, [&] { stopped = true; });
+        station.start({{1, hung.device()}, {2, sim.device()}});
+
+        // Port 2's controller is provisioned while port 1 is shown as not there.
+        QVERIFY(test::waitFor([&] { return !results.empty(); }, 3 * test::kHangGuardMs));
+        QCOMPARE(results.front().port, 2);
+        QCOMPARE(results.front().failure, StationResult::Failure::None);
+        QVERIFY(!phases[1].empty());
+        QCOMPARE(phases[1].back(), PortState::Phase::NoDevice);
+        // Once the device opens again, port 1 is watched like any other.
+        hb362_slow_device_set(nullptr, 0, 0);
+        QVERIFY(test::waitFor([&] { return phases[1].back() == PortState::Phase::Waiting; },
+                              kHangMs + test::kHangGuardMs));
+        station.stop();
+        QVERIFY(test::waitFor([&] { return stopped; }, test::kHangGuardMs));
     }
 
     void theCommandLineScanGoesPastAPortThatHangs_data() {
