@@ -262,16 +262,34 @@ class HungPortTest : public QObject {
                  QStringLiteral("检测串口2  波特率=9600------已连接"));
     }
 
+    void aPortNamedOnTheCommandLineThatDoesNotOpenInTime_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("message");
+        const QString device = QStringLiteral("<device>");
+        const QString told = QStringLiteral("port 1 (<device>): does not open in time\n");
+        QTest::newRow("scan of port 1")
+            << QStringList{QStringLiteral("detect"), QStringLiteral("--port"), QStringLiteral("1")}
+            << told;
+        QTest::newRow("port 1 opened for a transfer")
+            << QStringList{QStringLiteral("upload"), QStringLiteral("--port"), QStringLiteral("1"),
+                           QStringLiteral("-o"), QStringLiteral("set.HB362")}
+            << told;
+        QTest::newRow("the device named")
+            << QStringList{QStringLiteral("upload"), QStringLiteral("--device"), device,
+                           QStringLiteral("-o"), QStringLiteral("set.HB362")}
+            << QStringLiteral("<device>: does not open in time\n");
+    }
     void aPortNamedOnTheCommandLineThatDoesNotOpenInTime() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
         BareTerminal hung;
         QVERIFY(dir_->setPort(1, hung.device()));
-        const test::CliRun run =
-            runSlowedCli({QStringLiteral("detect"), QStringLiteral("--port"), QStringLiteral("1")},
-                         hung.device(), 60000, 0);
+        arguments.replaceInStrings(QStringLiteral("<device>"), hung.device());
+        message.replace(QStringLiteral("<device>"), hung.device());
+        const test::CliRun run = runSlowedCli(arguments, hung.device(), 60000, 0);
         QCOMPARE(run.status, 3);
-        QVERIFY2(run.err.contains(
-                     QStringLiteral("port 1 (%1): does not open in time\n").arg(hung.device())),
-                 qPrintable(run.err));
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+        QVERIFY(!QFileInfo::exists(dir_->filePath(QStringLiteral("set.HB362"))));
     }
 };
 
