@@ -136,23 +136,19 @@ bool SerialLink::setSettings(const LineSettings& settings) {
 #ifdef Q_OS_WIN
     return applySettings(*port_, settings_);
 #else
-    QSerialPort* const port = port_;
-    if (writesWaiting_ > 0) {
-        // Called from inside a write's wait: the settings follow the bytes in the device
-        // thread, and whether they took is not waited for, as the write may hang.
-        deviceThread().post([port, s = settings_] { applySettings(*port, s); });
-        return true;
-    }
     // In the device thread while this thread waits (no events run, so nothing here
-    // touches the port meanwhile): a device may block in its configuration too.
+    // touches the port meanwhile): a device may block in its configuration too. From
+    // inside a write's wait, the settings wait for that write first.
+    QSerialPort* const port = port_;
     auto ok = std::make_shared<std::atomic<bool>>(false);
     if (deviceThread().call([port, ok, s = settings_] { *ok = applySettings(*port, s); },
                             kDeviceCallDeadlineMs, false))
         return *ok;
-    // The device does not take its settings: give the port up, as one that went away.
+    // The device hangs: give the port up, as one that went away. Nothing was refused,
+    // and a closed link keeps settings for its next open.
     release(false);
     emit portLost();
-    return false;
+    return true;
 #endif
 }
 
@@ -434,11 +430,7 @@ void SerialLink::writeOffThread(const QByteArray& bytes) {
     const int fd = int(port_->handle());
     QSerialPort* const port = port_;
     // The descriptor stays valid: the port is closed by the same thread, after this.
-    ++writesWaiting_;
-    const bool written =
-        deviceThread().call([fd, bytes] { writeAll(fd, bytes); }, kDeviceCallDeadlineMs, true);
-    --writesWaiting_;
-    if (written)
+    if (deviceThread().call([fd, bytes] { writeAll(fd, bytes); }, kDeviceCallDeadlineMs, true))
         return;
     // The device does not take the bytes: give the port up, as one that went away.
     // (Events ran meanwhile: the port may be closed or open anew.)

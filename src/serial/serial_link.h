@@ -58,7 +58,7 @@ class SerialLink : public QObject {
     void setPortNumber(int portNumber);
     int portNumber() const { return portNumber_; }
     // Takes effect at once on an open port. False when the settings are not valid or
-    // the port refuses them.
+    // the port refuses them; a port that hangs in them is given up (portLost).
     bool setSettings(const LineSettings& settings);
     const LineSettings& settings() const { return settings_; }
     // Opens and waits for the open, letting events run, at most the deadline.
@@ -124,7 +124,6 @@ class SerialLink : public QObject {
     std::shared_ptr<OpenAttempt> attempt_; // an open under way
     QElapsedTimer openClock_;
     QEventLoop* openWait_ = nullptr; // endOpen()'s wait, ended by close()
-    int writesWaiting_ = 0;          // writes whose wait is under way
     QPointer<QIODevice> device_;     // null again once the device is gone
     int portNumber_ = 0;
     QHash<QString, QString> portTable_;
