@@ -122,14 +122,22 @@ class HungPortTest : public QObject {
         dir_.reset();
     }
 
-    void theWindowsScanGoesPastAPortThatDoesNotOpen() {
+    void theWindowsScanGoesPastAPortThatHangs_data() {
+        QTest::addColumn<int>("openMs");
+        QTest::addColumn<int>("writeMs");
+        QTest::newRow("open") << kHangMs << 0;
+        QTest::newRow("write") << 0 << kHangMs;
+    }
+    void theWindowsScanGoesPastAPortThatHangs() {
+        QFETCH(int, openMs);
+        QFETCH(int, writeMs);
         BareTerminal hung;
         test::SimProcess sim;
         QVERIFY(!hung.device().isEmpty());
         QVERIFY(sim.start());
         QVERIFY(dir_->setPort(1, hung.device()));
         QVERIFY(dir_->setPort(2, sim.device()));
-        hb362_slow_device_set(hung.device().toLocal8Bit().constData(), kHangMs, 0);
+        hb362_slow_device_set(hung.device().toLocal8Bit().constData(), openMs, writeMs);
 
         MainWindow w(MainWindow::Options{.autoConnect = false});
         w.show();
@@ -138,21 +146,30 @@ class HungPortTest : public QObject {
         clock.start();
         QTest::mouseClick(controls(w).connectButton(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!dialogs_->messages.isEmpty(), test::kHangGuardMs);
-        // Found, with the log of a scan that never met port 1, and events kept running.
+        // Found, and events kept running. A port that does not open leaves the log of
+        // a scan that never met it; one whose writes hang went unanswered.
         QCOMPARE(dialogs_->messages.value(0),
                  QStringLiteral("连接成功！   HB362当前Vod串口波特率：9600"));
+        const QString port1 =
+            openMs > 0 ? QString()
+                       : logLines(1, {"1200", "2400", "4800", "9600", "19200", "38400", "57600"},
+                                  QStringLiteral("无连接"));
         QCOMPARE(controls(w).detectionWindow()->log()->toPlainText(),
-                 logLines(2, kRatesTo9600, QStringLiteral("已连接")));
+                 port1 + logLines(2, kRatesTo9600, QStringLiteral("已连接")));
         QCOMPARE(w.controller().mainPort().portNumber(), 2);
         QVERIFY2(probe.longestGapMs() < test::kGapLimitMs,
                  qPrintable(QString::number(probe.longestGapMs())));
 
-        // Once its open has returned, port 1 is closed: nothing holds it, nothing was
-        // sent to it, and it opens again.
+        // Once its call has returned, port 1 is closed: nothing holds it, nothing more
+        // than the probe that hung went to it, and it opens again.
         QVERIFY(test::waitFor(
-            [&] { return clock.elapsed() > kHangMs && openCount(hung.device()) == 0; },
+            [&] {
+                return clock.elapsed() > kHangMs && openCount(hung.device()) == 0 &&
+                       !hung_devices::contains(hung.device());
+            },
             test::kHangGuardMs + kHangMs));
-        QCOMPARE(hung.written(), QByteArray());
+        QCOMPARE(hung.written().toHex(' '),
+                 openMs > 0 ? QByteArray() : QByteArray("f5 f8 f6 06 00 ff fa f5 f0"));
         hb362_slow_device_set(nullptr, 0, 0);
         ReceiveBuffers buffers;
         SerialLink again(buffers, SerialLink::Role::Detection);
