@@ -9,7 +9,7 @@
 //     HB362_SLOW_OPEN_MS=5000        how long each open of it takes (default 0)
 //     HB362_SLOW_WRITE_MS=5000       how long each write to it takes (default 0)
 //
-// and linked into a test program itself, set up by slowDeviceSet() (the environment
+// and linked into a test program itself, set up by hb362_slow_device_set() (the environment
 // is read too, once, before the first call is slowed).
 
 extern "C" {
