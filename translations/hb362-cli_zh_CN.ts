@@ -32,6 +32,10 @@
         <translation>%1：被占用，另一个程序正在使用它</translation>
     </message>
     <message>
+        <source>%1: does not open in time</source>
+        <translation>%1：未能及时打开（端口无响应，例如蓝牙串口的设备不在身边）</translation>
+    </message>
+    <message>
         <source>%1: no permission to open it; on Linux add your user to the serial group (sudo usermod -aG dialout &quot;$USER&quot;) and log in again</source>
         <translation>%1：没有打开它的权限；Linux 上请把当前用户加入串口组（sudo usermod -aG dialout &quot;$USER&quot;），然后重新登录</translation>
     </message>

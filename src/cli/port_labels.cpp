@@ -36,6 +36,8 @@ QString openFailureText(int portNumber, OpenFailure why, const QString& error) {
     case OpenFailure::Busy:
         return QCoreApplication::translate("hb362-cli", "%1: busy, another program has it open")
             .arg(port);
+    case OpenFailure::TimedOut:
+        return QCoreApplication::translate("hb362-cli", "%1: does not open in time").arg(port);
     case OpenFailure::NoPermission:
         return QCoreApplication::translate(
                    "hb362-cli", "%1: no permission to open it; on Linux add your user to "

@@ -5,8 +5,12 @@
 #include "params/settings_file.h"
 #include "port_probe.h"
 #include "protocol_texts.h"
+#include "scan_order.h"
+#include "serial/device_thread.h"
 #include "serial/port_table.h"
 #include "serial/waits.h"
+
+#include <QTimer>
 
 #include <memory>
 #include <vector>
@@ -67,6 +71,8 @@ bool Detector::scanInTurn(const QList<int>& numbers) {
             break;
         port_.setPortNumber(p);
         port_.open();
+        if (cancelled_)
+            break;
         if (port_.isOpen()) {
             for (const QString& rate : baudTexts()) {
                 if (cancelled_)
@@ -86,6 +92,28 @@ bool Detector::scanInTurn(const QList<int>& numbers) {
     return false;
 }
 
+namespace {
+
+PortOutcome outcomeOf(const PortProbe* probe) {
+    if (!probe)
+        return PortOutcome::NotOpened;
+    switch (probe->state()) {
+    case PortProbe::State::Answered:
+        return PortOutcome::Answered;
+    case PortProbe::State::Failed:
+        return PortOutcome::Failed;
+    case PortProbe::State::NoAnswer:
+    case PortProbe::State::Stopped:
+        return PortOutcome::NoAnswer;
+    case PortProbe::State::Idle:
+    case PortProbe::State::Probing:
+        break;
+    }
+    return PortOutcome::Probing;
+}
+
+} // namespace
+
 void Detector::scanAllAtOnce() {
     emit logCleared();
     // Every port number in order: a probe for each port that opened, nothing for
@@ -98,10 +126,46 @@ void Detector::scanAllAtOnce() {
         qsizetype logged = 0; // pieces of its log passed on
     };
     const SettingsMap portTable = readSettings(kSettingsFile);
+    // Every port opens at the same time, each in a thread of its own: a port that
+    // hangs in its open costs the scan one deadline, not one for each such port.
+    std::vector<std::unique_ptr<PortProbe>> opening;
+    for (int p = kFirstPortNumber; p <= kLastPortNumber; ++p) {
+        opening.push_back(std::make_unique<PortProbe>(p));
+        opening.back()->startOpen(portTable);
+    }
+    {
+        QEventLoop opened;
+        allAtOnceLoop_ = &opened;
+        auto pending = [&opening] {
+            for (const auto& probe : opening) {
+                if (probe->link().openPending())
+                    return true;
+            }
+            return false;
+        };
+        QTimer deadline;
+        deadline.setSingleShot(true);
+        connect(&deadline, &QTimer::timeout, &opened, &QEventLoop::quit);
+        for (const auto& probe : opening) {
+            connect(&probe->link(), &SerialLink::openEnded, &opened, [&] {
+                if (!pending())
+                    opened.quit();
+            });
+        }
+        // endOpen() takes an answer that has come without waiting, and gives up the
+        // ports still opening once the deadline counted from their start has passed.
+        if (pending() && !cancelled_) {
+            deadline.start(kDeviceCallDeadlineMs);
+            opened.exec();
+        }
+        allAtOnceLoop_ = nullptr;
+    }
     std::vector<Slot> ports;
-    for (int p = kFirstPortNumber; p <= kLastPortNumber && !cancelled_; ++p) {
-        auto probe = std::make_unique<PortProbe>(p);
-        if (probe->open(portTable)) {
+    for (auto& probe : opening) {
+        if (cancelled_)
+            break;
+        const int p = probe->portNumber();
+        if (probe->link().endOpen()) {
             ++seen_.probed;
             ports.push_back({p, std::move(probe), OpenFailure::None, QString(), 0});
         } else {
@@ -110,6 +174,7 @@ void Detector::scanAllAtOnce() {
                 {p, nullptr, probe->link().lastOpenFailure(), probe->link().lastOpenError(), 0});
         }
     }
+    opening.clear();
 
     QEventLoop loop;
     allAtOnceLoop_ = &loop;
@@ -118,9 +183,10 @@ void Detector::scanAllAtOnce() {
     bool failed = false;
     bool passing = false;
     bool again = false;
-    // Passes on the log in port order and decides once the ports before an answer
-    // (or a failure) have all finished. Sending inside a probe lets events run, so
-    // this can be reached again while it runs; the outer call then goes round again.
+    // Passes on the log in port order and decides (decideScan) once the ports before
+    // an answer (or a failure) have all finished. Sending inside a probe lets events
+    // run, so this can be reached again while it runs; the outer call then goes round
+    // again.
     auto passOn = [&] {
         if (passing) {
             again = true;
@@ -129,39 +195,38 @@ void Detector::scanAllAtOnce() {
         passing = true;
         do {
             again = false;
-            while (head < ports.size() && !winner && !failed && !cancelled_) {
+            if (winner || failed || cancelled_)
+                break;
+            std::vector<PortOutcome> outcomes;
+            for (const Slot& slot : ports)
+                outcomes.push_back(outcomeOf(slot.probe.get()));
+            const ScanDecision decision = decideScan(outcomes);
+            if (decision.stopFrom) {
+                for (std::size_t j = *decision.stopFrom; j < ports.size(); ++j) {
+                    if (ports[j].probe)
+                        ports[j].probe->stop();
+                }
+            }
+            // The log up to the port that decides or is still probing, in port order.
+            // Passing it on lets events run: a later round sees what changed meanwhile.
+            for (; head < ports.size() && head <= decision.current && !cancelled_; ++head) {
                 Slot& slot = ports[head];
                 if (!slot.probe) {
                     emit portSkipped(slot.portNumber, slot.why, slot.error);
-                    ++head;
                     continue;
                 }
                 const QStringList& log = slot.probe->log();
                 while (slot.logged < log.size())
                     emit logAppended(log[slot.logged++]);
-                if (!slot.probe->done())
+                if (head == decision.current)
                     break;
-                if (slot.probe->state() == PortProbe::State::Answered)
-                    winner = slot.probe.get();
-                else if (slot.probe->state() == PortProbe::State::Failed)
-                    failed = true;
-                else
-                    ++head;
             }
-            // A port after one that answered or failed can no longer count.
-            for (std::size_t i = head + 1; i < ports.size(); ++i) {
-                const Slot& slot = ports[i];
-                if (!slot.probe)
-                    continue;
-                if (slot.probe->state() == PortProbe::State::Answered ||
-                    slot.probe->state() == PortProbe::State::Failed) {
-                    for (std::size_t j = i + 1; j < ports.size(); ++j) {
-                        if (ports[j].probe)
-                            ports[j].probe->stop();
-                    }
-                    break;
-                }
-            }
+            if (cancelled_)
+                break;
+            if (decision.winner && head == *decision.winner)
+                winner = ports[head].probe.get();
+            else if (decision.failed && head == decision.current)
+                failed = true;
         } while (again);
         passing = false;
         if (winner || failed || cancelled_ || head >= ports.size())

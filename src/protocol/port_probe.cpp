@@ -14,12 +14,12 @@ PortProbe::PortProbe(int portNumber, QObject* parent)
     connect(&buffers_, &ReceiveBuffers::responseGrew, this, &PortProbe::onResponse);
 }
 
-bool PortProbe::open(const QHash<QString, QString>& portTable) {
+bool PortProbe::startOpen(const QHash<QString, QString>& portTable) {
     link_.setPortTable(portTable);
     link_.setSettings(kScanLine);
     link_.setInputBufferSize(SerialLink::kScanBufferBytes);
     link_.setPortNumber(portNumber_);
-    return link_.open();
+    return link_.startOpen();
 }
 
 void PortProbe::start() {

@@ -23,7 +23,12 @@ class PortProbe : public QObject {
     int portNumber() const { return portNumber_; }
     // Opens the port as the scan does (9600,n,8,2, 1024-byte input buffer), with
     // portTable (the settings file's keys and values) saying where the number leads.
-    bool open(const QHash<QString, QString>& portTable);
+    bool open(const QHash<QString, QString>& portTable) {
+        return startOpen(portTable) && link_.endOpen();
+    }
+    // The same in two halves (see SerialLink::startOpen), so that all ports open at
+    // the same time; link().endOpen() takes the result.
+    bool startOpen(const QHash<QString, QString>& portTable);
     SerialLink& link() { return link_; }
 
     // Probes at the seven rates in order, until one is answered.

@@ -29,6 +29,7 @@ void ScanSeen::count(OpenFailure why) {
         break;
     case OpenFailure::NoDevice:
     case OpenFailure::NotFound:
+    case OpenFailure::TimedOut: // hangs, as a Bluetooth port whose device is away
         ++missing;
         break;
     case OpenFailure::Busy:

@@ -5,8 +5,22 @@
 #include "receive_buffers.h"
 #include "waits.h"
 
+#include "device_thread.h"
+
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QSerialPort>
+#include <QThread>
+#include <QTimer>
+#include <atomic>
+#include <mutex>
+#include <utility>
+
+#ifndef Q_OS_WIN
+#include <cerrno>
+#include <poll.h>
+#include <unistd.h>
+#endif
 
 namespace hb362 {
 
@@ -23,13 +37,69 @@ bool applySettings(QSerialPort& port, const LineSettings& s) {
 
 } // namespace
 
-SerialLink::SerialLink(ReceiveBuffers& buffers, Role role, QObject* parent)
-    : QObject(parent), buffers_(buffers), role_(role), port_(new QSerialPort(this)) {
+// An open handed to the device thread. The thread fills it in; the link takes the
+// result, or gives it up and leaves the thread to close what it opened late.
+struct SerialLink::OpenAttempt {
+    std::mutex mutex;
+    bool done = false;
+    bool givenUp = false;
+    QSerialPort* port = nullptr; // opened, now in the link's thread
+    QSerialPort::SerialPortError error = QSerialPort::NoError;
+    QString errorString;
+};
+
+namespace {
+
+// Opens a port as the link wants it, in the calling thread.
+QSerialPort* openPort(const QString& name, const LineSettings& settings, int bufferBytes,
+                      QSerialPort::SerialPortError* error, QString* errorString) {
+    auto* port = new QSerialPort;
     // Pseudo-terminals have no modem lines: no handshake, nothing waits on DTR/RTS.
-    port_->setFlowControl(QSerialPort::NoFlowControl);
-    connect(port_, &QSerialPort::readyRead, this, &SerialLink::onReadyRead);
-    connect(port_, &QSerialPort::errorOccurred, this, &SerialLink::onError);
+    port->setFlowControl(QSerialPort::NoFlowControl);
+    port->setPortName(name);
+    applySettings(*port, settings);
+    port->setReadBufferSize(bufferBytes);
+    if (port->open(QIODevice::ReadWrite))
+        return port;
+    *error = port->error();
+    *errorString = port->errorString();
+    delete port;
+    return nullptr;
 }
+
+// Closes and deletes a port in the calling thread (its own).
+void closePort(QSerialPort* port) {
+    port->close();
+    delete port;
+}
+
+#ifndef Q_OS_WIN
+// Writes all of bytes to a non-blocking descriptor; false when it failed.
+bool writeAll(int fd, const QByteArray& bytes) {
+    qsizetype sent = 0;
+    while (sent < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + sent, size_t(bytes.size() - sent));
+        if (n > 0) {
+            sent += n;
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            pollfd out{fd, POLLOUT, 0};
+            if (::poll(&out, 1, kDeviceCallDeadlineMs) > 0 && !(out.revents & (POLLERR | POLLNVAL)))
+                continue;
+        }
+        return false;
+    }
+    return true;
+}
+#endif
+
+} // namespace
+
+SerialLink::SerialLink(ReceiveBuffers& buffers, Role role, QObject* parent)
+    : QObject(parent), buffers_(buffers), role_(role) {}
 
 SerialLink::~SerialLink() {
     close();
@@ -44,10 +114,10 @@ void SerialLink::useDevice(QIODevice* device) {
         connect(device_.data(), &QIODevice::readyRead, this, &SerialLink::onReadyRead);
 }
 
-QIODevice& SerialLink::io() const {
+QIODevice* SerialLink::io() const {
     if (device_)
-        return *device_;
-    return *port_;
+        return device_;
+    return port_;
 }
 
 void SerialLink::setPortNumber(int portNumber) {
@@ -61,89 +131,255 @@ bool SerialLink::setSettings(const LineSettings& settings) {
     if (!settings.valid())
         return false;
     settings_ = settings;
-    if (port_->isOpen())
-        return applySettings(*port_, settings_);
+    if (!port_)
+        return true;
+#ifdef Q_OS_WIN
+    return applySettings(*port_, settings_);
+#else
+    // In the device thread while this thread waits (no events run, so nothing here
+    // touches the port meanwhile): a device may block in its configuration too. From
+    // inside a write's wait, the settings wait for that write first.
+    QSerialPort* const port = port_;
+    auto ok = std::make_shared<std::atomic<bool>>(false);
+    if (deviceThread().call([port, ok, s = settings_] { *ok = applySettings(*port, s); },
+                            kDeviceCallDeadlineMs, false))
+        return *ok;
+    // The device hangs: give the port up, as one that went away. Nothing was refused,
+    // and a closed link keeps settings for its next open.
+    release(false);
+    emit portLost();
     return true;
+#endif
 }
 
 bool SerialLink::open() {
-    if (isOpen())
+    return startOpen() && endOpen();
+}
+
+OpenFailure SerialLink::failOpen(OpenFailure why, const QString& error) {
+    lastOpenFailure_ = why;
+    lastOpenError_ = error;
+    return why;
+}
+
+bool SerialLink::startOpen() {
+    if (isOpen() || attempt_)
         return true;
     lastOpenFailure_ = OpenFailure::None;
     lastOpenError_.clear();
     if (device_)
         return device_->open(QIODevice::ReadWrite);
-    auto fail = [this](OpenFailure why, const QString& error) {
-        lastOpenFailure_ = why;
-        lastOpenError_ = error;
-        return false;
-    };
 
     const QString device =
         devicePath_.isEmpty() ? portDevice(portNumber_, portTable_) : devicePath_;
-    if (device.isEmpty())
-        return fail(OpenFailure::NoDevice,
-                    QStringLiteral("no device for port %1").arg(portNumber_));
+    if (device.isEmpty()) {
+        failOpen(OpenFailure::NoDevice, QStringLiteral("no device for port %1").arg(portNumber_));
+        return false;
+    }
 #ifndef Q_OS_WIN
     // Qt reports a missing device and a refused one alike in some cases; asking the
     // file system first keeps the reasons apart.
     const QFileInfo info(device);
-    if (!info.exists())
-        return fail(OpenFailure::NotFound, device + QStringLiteral(": no such device"));
-    if (!info.isReadable() || !info.isWritable())
-        return fail(OpenFailure::NoPermission, device + QStringLiteral(": permission denied"));
-#endif
-
-#ifndef Q_OS_WIN
+    if (!info.exists()) {
+        failOpen(OpenFailure::NotFound, device + QStringLiteral(": no such device"));
+        return false;
+    }
+    if (!info.isReadable() || !info.isWritable()) {
+        failOpen(OpenFailure::NoPermission, device + QStringLiteral(": permission denied"));
+        return false;
+    }
     // The lock that keeps a second program off a busy port is named after the device:
     // a link and the device it points to must take the same one.
     const QString resolved = info.canonicalFilePath();
-    port_->setPortName(resolved.isEmpty() ? device : resolved);
+    portDevice_ = resolved.isEmpty() ? device : resolved;
 #else
-    port_->setPortName(device);
+    portDevice_ = device;
 #endif
-    applySettings(*port_, settings_);
-    port_->setReadBufferSize(inputBufferSize_);
-    if (port_->open(QIODevice::ReadWrite))
-        return true;
+    // A device still stuck in a call of an earlier open or write would only hold up
+    // this one too.
+    if (hung_devices::contains(portDevice_)) {
+        failOpen(OpenFailure::TimedOut, device + QStringLiteral(": does not open in time"));
+        return false;
+    }
 
-    const QString error = device + QStringLiteral(": ") + port_->errorString();
-    const QSerialPort::SerialPortError code = port_->error();
-    port_->clearError();
-    switch (code) {
+    auto attempt = std::make_shared<OpenAttempt>();
+    attempt_ = attempt;
+    openClock_.start();
+    const QString name = portDevice_;
+    const LineSettings settings = settings_;
+    const int bufferBytes = inputBufferSize_;
+#ifdef Q_OS_WIN
+    // Windows completes a port's reads in the thread that opened it: the port must
+    // be opened where it is used.
+    attempt->port = openPort(name, settings, bufferBytes, &attempt->error, &attempt->errorString);
+    attempt->done = true;
+#else
+    QThread* home = thread();
+    deviceThread().post([this, attempt, name, settings, bufferBytes, home] {
+        QSerialPort::SerialPortError error = QSerialPort::NoError;
+        QString errorString;
+        QSerialPort* port = openPort(name, settings, bufferBytes, &error, &errorString);
+        const std::lock_guard lock(attempt->mutex);
+        if (attempt->givenUp) {
+            if (port)
+                closePort(port);
+            return;
+        }
+        if (port)
+            port->moveToThread(home);
+        attempt->port = port;
+        attempt->error = error;
+        attempt->errorString = errorString;
+        attempt->done = true;
+        // The link is alive: it gives the attempt up before it goes.
+        QMetaObject::invokeMethod(this, &SerialLink::openEnded, Qt::QueuedConnection);
+    });
+#endif
+    return true;
+}
+
+bool SerialLink::openPending() const {
+    if (!attempt_)
+        return false;
+    const std::lock_guard lock(attempt_->mutex);
+    return !attempt_->done;
+}
+
+bool SerialLink::endOpen() {
+    if (!attempt_)
+        return isOpen();
+    const std::shared_ptr<OpenAttempt> attempt = attempt_;
+    const qint64 left = kDeviceCallDeadlineMs - openClock_.elapsed();
+    bool done;
+    {
+        const std::lock_guard lock(attempt->mutex);
+        done = attempt->done;
+    }
+    if (!done && left > 0) {
+        QEventLoop loop;
+        openWait_ = &loop;
+        QTimer deadline;
+        deadline.setSingleShot(true);
+        connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+        connect(this, &SerialLink::openEnded, &loop, &QEventLoop::quit);
+        deadline.start(int(left));
+        loop.exec();
+        openWait_ = nullptr;
+    }
+    // close() meanwhile gave the open up.
+    if (attempt_ != attempt)
+        return false;
+    attempt_.reset();
+
+    std::unique_lock lock(attempt->mutex);
+    if (!attempt->done) {
+        attempt->givenUp = true;
+        lock.unlock();
+        abandonDeviceThread(portDevice_);
+        failOpen(OpenFailure::TimedOut, portDevice_ + QStringLiteral(": does not open in time"));
+        return false;
+    }
+    if (attempt->port) {
+        adopt(attempt->port);
+        return true;
+    }
+    const QString error = portDevice_ + QStringLiteral(": ") + attempt->errorString;
+    switch (attempt->error) {
     case QSerialPort::DeviceNotFoundError:
-        return fail(OpenFailure::NotFound, error);
+        failOpen(OpenFailure::NotFound, error);
+        break;
     case QSerialPort::PermissionError:
         // The device itself is accessible (checked above): another program has it.
-        return fail(OpenFailure::Busy, error);
     case QSerialPort::OpenError:
-        return fail(OpenFailure::Busy, error);
+        failOpen(OpenFailure::Busy, error);
+        break;
     default:
-        return fail(OpenFailure::Other, error);
+        failOpen(OpenFailure::Other, error);
+        break;
     }
+    return false;
+}
+
+void SerialLink::adopt(QSerialPort* port) {
+    port_ = port;
+    connect(port_, &QSerialPort::readyRead, this, &SerialLink::onReadyRead);
+    connect(port_, &QSerialPort::errorOccurred, this, &SerialLink::onError);
+}
+
+DeviceThread& SerialLink::deviceThread() {
+    if (!deviceThread_)
+        deviceThread_ = std::make_unique<DeviceThread>();
+    return *deviceThread_;
+}
+
+void SerialLink::abandonDeviceThread(const QString& device) {
+    if (!deviceThread_)
+        return;
+    hung_devices::add(device);
+    deviceThread_->post([device] { hung_devices::remove(device); });
+    deviceThread_->abandon();
+    deviceThread_.reset(); // ends by itself once its queue has run
+}
+
+void SerialLink::release(bool wait) {
+    QSerialPort* port = port_;
+    port_ = nullptr;
+    disconnect(port, nullptr, this, nullptr);
+#ifdef Q_OS_WIN
+    Q_UNUSED(wait);
+    closePort(port);
+#else
+    port->moveToThread(deviceThread().thread());
+    auto job = [port] { closePort(port); };
+    if (!wait) {
+        deviceThread_->post(job);
+        abandonDeviceThread(portDevice_);
+        return;
+    }
+    // Not an event loop: close() is called from handlers and destructors that must
+    // not see other events run; it waits only as long as a device hangs.
+    if (!deviceThread().call(job, kDeviceCallDeadlineMs, false))
+        abandonDeviceThread(portDevice_);
+#endif
 }
 
 void SerialLink::close() {
+    if (attempt_) {
+        std::unique_lock lock(attempt_->mutex);
+        QSerialPort* late = nullptr;
+        if (attempt_->done)
+            late = std::exchange(attempt_->port, nullptr);
+        else
+            attempt_->givenUp = true;
+        const bool stuck = !attempt_->done;
+        lock.unlock();
+        attempt_.reset();
+        if (openWait_)
+            openWait_->quit();
+        if (late)
+            adopt(late);
+        else if (stuck)
+            abandonDeviceThread(portDevice_);
+    }
     if (device_ && device_->isOpen())
         device_->close();
-    if (port_->isOpen())
-        port_->close();
-    port_->clearError();
+    if (port_)
+        release(true);
 }
 
 bool SerialLink::isOpen() const {
-    return io().isOpen();
+    return device_ ? device_->isOpen() : port_ != nullptr;
 }
 
 void SerialLink::clearInput() {
     if (device_ && device_->isOpen())
         device_->readAll();
-    if (port_->isOpen())
+    if (port_)
         port_->clear(QSerialPort::Input);
 }
 
 void SerialLink::clearOutput() {
-    if (port_->isOpen())
+    if (port_)
         port_->clear(QSerialPort::Output);
 }
 
@@ -172,9 +408,37 @@ void SerialLink::SendHex(const QString& text) {
     if (text.isEmpty())
         return;
     const QByteArray bytes = byteTextToBytes(text);
-    if (io().isOpen() && io().write(bytes) == bytes.size() && port_->isOpen())
-        port_->flush(); // hand it to the driver now; never waits for the line
+    if (device_) {
+        if (device_->isOpen())
+            device_->write(bytes);
+    } else if (port_) {
+#ifdef Q_OS_WIN
+        // Windows writes a port's bytes overlapped: the call itself does not block.
+        if (port_->write(bytes) == bytes.size())
+            port_->flush(); // hand it to the driver now; never waits for the line
+#else
+        writeOffThread(bytes);
+#endif
+    }
     pumpEvents();
+}
+
+void SerialLink::writeOffThread(const QByteArray& bytes) {
+#ifdef Q_OS_WIN
+    Q_UNUSED(bytes);
+#else
+    const int fd = int(port_->handle());
+    QSerialPort* const port = port_;
+    // The descriptor stays valid: the port is closed by the same thread, after this.
+    if (deviceThread().call([fd, bytes] { writeAll(fd, bytes); }, kDeviceCallDeadlineMs, true))
+        return;
+    // The device does not take the bytes: give the port up, as one that went away.
+    // (Events ran meanwhile: the port may be closed or open anew.)
+    if (port_ != port)
+        return;
+    release(false);
+    emit portLost();
+#endif
 }
 
 QString SerialLink::SendAndCollect(const QString& text, int waitMs) {
@@ -187,7 +451,8 @@ QString SerialLink::SendAndCollect(const QString& text, int waitMs) {
 
 void SerialLink::onReadyRead() {
     for (;;) {
-        const QByteArray chunk = io().read(kReadLimit);
+        QIODevice* const from = io();
+        const QByteArray chunk = from ? from->read(kReadLimit) : QByteArray();
         if (chunk.isEmpty())
             break;
         buffers_.appendResponse(chunk);
@@ -198,6 +463,8 @@ void SerialLink::onReadyRead() {
 }
 
 void SerialLink::onError() {
+    if (!port_)
+        return;
     const QSerialPort::SerialPortError code = port_->error();
     if (code == QSerialPort::NoError || !port_->isOpen())
         return;
@@ -205,8 +472,12 @@ void SerialLink::onError() {
         code == QSerialPort::ReadError) {
         // The device went away (the far end hung up, a cable was pulled): give the
         // port up quietly; later sends are dropped and waits run out.
+        // This runs inside the port's own handler: it is closed here, as it must
+        // not go away under it, and deleted later.
         port_->close();
         port_->clearError();
+        disconnect(port_, nullptr, this, nullptr);
+        lostPort_.reset(std::exchange(port_, nullptr));
         emit portLost();
         return;
     }

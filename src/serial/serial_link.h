@@ -2,24 +2,34 @@
 
 #include "line_settings.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <memory>
 
+class QEventLoop;
 class QIODevice;
 class QSerialPort;
 
 namespace hb362 {
 
+class DeviceThread;
 class ReceiveBuffers;
 
-// Why the last open() failed, for people who must fix it.
-enum class OpenFailure { None, NoDevice, NotFound, Busy, NoPermission, Other };
+// Why the last open() failed, for people who must fix it. TimedOut: the device did
+// not open within the deadline (it hangs, as a Bluetooth port whose device is away).
+enum class OpenFailure { None, NoDevice, NotFound, Busy, NoPermission, Other, TimedOut };
 
 // One serial port of a window. The main port feeds both receive texts and announces
 // every receive event (the window restarts its 30 ms idle timer); the detection port
 // feeds ResponseBuffer only.
+//
+// The calls that may block on a device (open with its configuration, write, close)
+// run in a thread of the link's own with a deadline (kDeviceCallDeadlineMs): a device
+// that does not open in time is given up (TimedOut), one whose write does not end in
+// time is closed (portLost); either is closed for good once its blocked call returns.
 class SerialLink : public QObject {
     Q_OBJECT
   public:
@@ -48,11 +58,19 @@ class SerialLink : public QObject {
     void setPortNumber(int portNumber);
     int portNumber() const { return portNumber_; }
     // Takes effect at once on an open port. False when the settings are not valid or
-    // the port refuses them.
+    // the port refuses them; a port that hangs in them is given up (portLost).
     bool setSettings(const LineSettings& settings);
     const LineSettings& settings() const { return settings_; }
+    // Opens and waits for the open, letting events run, at most the deadline.
     bool open();
-    void close(); // harmless on a closed port
+    // The same in two halves, so that many ports can open at the same time: starts
+    // the open (false when it failed at once), then takes its result, waiting for it
+    // until the deadline counted from the start. openEnded() tells it has come.
+    bool startOpen();
+    bool endOpen();
+    // An open started has not yet come to an answer.
+    bool openPending() const;
+    void close(); // harmless on a closed port; gives up an open under way
     bool isOpen() const;
     OpenFailure lastOpenFailure() const { return lastOpenFailure_; }
     QString lastOpenError() const { return lastOpenError_; }
@@ -72,20 +90,41 @@ class SerialLink : public QObject {
     // After every receive event of this port (also one that found no byte). Slots
     // must not wait: Qt reports no further bytes until the receive handler returns.
     void bytesArrived();
-    // The device went away while open; the link is closed now.
+    // The device went away while open, or a write to it did not end in time; the
+    // link is closed now.
     void portLost();
+    // The open started by startOpen() has an answer for endOpen().
+    void openEnded();
 
   private:
+    struct OpenAttempt;
     void onReadyRead();
     void onError();
+    OpenFailure failOpen(OpenFailure why, const QString& error);
+    // Takes over a port opened in the device thread.
+    void adopt(QSerialPort* port);
+    // Hands the port to the device thread, which closes and deletes it. With wait,
+    // waits for that until the deadline; a thread that misses it is given up.
+    void release(bool wait);
+    DeviceThread& deviceThread(); // made when first needed
+    // The device thread is stuck in a call for device: later calls get a new one.
+    void abandonDeviceThread(const QString& device);
+    // Writes in the device thread, waiting for it until the deadline.
+    void writeOffThread(const QByteArray& bytes);
 
     ReceiveBuffers& buffers_;
     Role role_;
     // What bytes go through: the serial port, or the device the link was given.
-    QIODevice& io() const;
+    QIODevice* io() const; // null when closed
 
-    QSerialPort* port_;
-    QPointer<QIODevice> device_; // null again once the device is gone
+    QSerialPort* port_ = nullptr;           // the open port, made by the device thread
+    QString portDevice_;                    // the device it is, or is being opened
+    std::unique_ptr<QSerialPort> lostPort_; // closed when lost, deleted after
+    std::unique_ptr<DeviceThread> deviceThread_;
+    std::shared_ptr<OpenAttempt> attempt_; // an open under way
+    QElapsedTimer openClock_;
+    QEventLoop* openWait_ = nullptr; // endOpen()'s wait, ended by close()
+    QPointer<QIODevice> device_;     // null again once the device is gone
     int portNumber_ = 0;
     QHash<QString, QString> portTable_;
     QString devicePath_;
