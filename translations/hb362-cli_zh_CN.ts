@@ -33,7 +33,7 @@
     </message>
     <message>
         <source>%1: does not open in time</source>
-        <translation>%1：未能及时打开（端口无响应，例如蓝牙串口的设备不在身边）</translation>
+        <translation>%1：未能及时打开（端口没有响应）</translation>
     </message>
     <message>
         <source>%1: no permission to open it; on Linux add your user to the serial group (sudo usermod -aG dialout &quot;$USER&quot;) and log in again</source>
