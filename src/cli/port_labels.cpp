@@ -10,7 +10,7 @@ namespace hb362::cli {
 namespace {
 
 const SettingsMap& portTable() {
-    static const SettingsMap table = readSettings(kSettingsFile);
+    static const SettingsMap table = readAllSettings(kSettingsFile);
     return table;
 }
 

@@ -22,7 +22,7 @@ namespace {
 // The ports to watch: those asked for, or every number of the port table that leads
 // to a device. A number without a device is named and left out.
 QList<Station::Port> watchedPorts(const Options& options) {
-    const QHash<QString, QString> table = readSettings(kSettingsFile);
+    const QHash<QString, QString> table = readAllSettings(kSettingsFile);
     QList<int> numbers = options.ports;
     if (numbers.isEmpty()) {
         for (int n = kFirstPortNumber; n <= kLastPortNumber; ++n)

@@ -38,7 +38,7 @@ EntryNames defaultEntryCaptions() {
 }
 
 EntryNames storedEntryNames(const QString& settingsPath) {
-    const SettingsMap settings = readSettings(settingsPath);
+    const SettingsMap settings = readAllSettings(settingsPath);
     EntryNames names;
     for (int entry = 1; entry <= kEntries; ++entry)
         names[entry - 1] = settings.value(entryNameKey(entry));

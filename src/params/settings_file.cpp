@@ -23,7 +23,7 @@ bool isUtf16(const QByteArray& bytes) {
 // A rewrite matches lines on their GBK bytes: a line starts with a key exactly when its
 // bytes start with the key's bytes, and lines that are not touched keep every byte.
 
-SettingsMap readSettings(const QString& path) {
+SettingsMap readAllSettings(const QString& path) {
     // Anything but a regular file counts as no file: a FIFO would never let go. Nor
     // does a file far larger than any this program writes: it is not read whole.
     std::optional<QByteArray> content = readRegularFile(path, kMaxSettingsFileBytes);
@@ -55,7 +55,7 @@ SettingsMap parseSettings(QByteArray bytes) {
 }
 
 QString ReadSetting(const QString& path, const QString& key) {
-    return readSettings(path).value(key);
+    return readAllSettings(path).value(key);
 }
 
 std::optional<QByteArray> rewriteSettings(QByteArray old, const QString& key, const QString& value,

@@ -22,12 +22,12 @@ constexpr qint64 kMaxSettingsFileBytes = 16 * 1024 * 1024;
 // mark in front of the first line is skipped. Code that looks up many keys (the
 // window's start, a scan of the port table) reads the file once through this.
 using SettingsMap = QHash<QString, QString>;
-SettingsMap readSettings(const QString& path);
+SettingsMap readAllSettings(const QString& path);
 
 // The same for the bytes of a settings file in memory.
 SettingsMap parseSettings(QByteArray bytes);
 
-// One key: readSettings(path).value(key); "" when the file or the key is absent.
+// One key: readAllSettings(path).value(key); "" when the file or the key is absent.
 QString ReadSetting(const QString& path, const QString& key);
 
 // Sets key to value: every line that begins with key is replaced by "key=value",

@@ -82,7 +82,7 @@ void Controller::ConnectToController() {
 
 void Controller::connectToPort(int portNumber, bool requestVersion) {
     mainPort_.close();
-    mainPort_.setPortTable(readSettings(kSettingsFile));
+    mainPort_.setPortTable(readAllSettings(kSettingsFile));
     mainPort_.OpenPort(portNumber, commands::kMainLine);
     emit captionChanged(texts::kConnected);
     DelayMs(commands::kVersionRequestDelayMs);

@@ -41,7 +41,7 @@ void Detector::scan(std::optional<int> only) {
         return;
     }
     emit logCleared();
-    port_.setPortTable(readSettings(kSettingsFile));
+    port_.setPortTable(readAllSettings(kSettingsFile));
     port_.setSettings(kScanLine);
     port_.clearInput();
     port_.clearOutput();
@@ -57,7 +57,7 @@ void Detector::scan(std::optional<int> only) {
     if (scanInTurn(numbers))
         return;
     // Only when 1 to 20 found nothing: the ports past 20 that are there.
-    if (!only && !cancelled_ && scanInTurn(portsPast20(readSettings(kSettingsFile))))
+    if (!only && !cancelled_ && scanInTurn(portsPast20(readAllSettings(kSettingsFile))))
         return;
     port_.close();
     if (!cancelled_)
@@ -125,7 +125,7 @@ void Detector::scanAllAtOnce() {
         QString error;
         qsizetype logged = 0; // pieces of its log passed on
     };
-    const SettingsMap portTable = readSettings(kSettingsFile);
+    const SettingsMap portTable = readAllSettings(kSettingsFile);
     // Every port opens at the same time, each in a thread of its own: a port that
     // hangs in its open costs the scan one deadline, not one for each such port.
     std::vector<std::unique_ptr<PortProbe>> opening;

@@ -352,7 +352,7 @@ QString StationWindow::logPath() const {
 }
 
 QList<Station::Port> StationWindow::chosenPorts() const {
-    const SettingsMap table = readSettings(kSettingsFile);
+    const SettingsMap table = readAllSettings(kSettingsFile);
     QList<Station::Port> ports;
     for (int n = kFirstPortNumber; n <= kLastPortNumber; ++n) {
         if (!allPorts_->isChecked() && !portBoxes_[n - kFirstPortNumber]->isChecked())

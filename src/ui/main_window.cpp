@@ -153,7 +153,7 @@ void MainWindow::InitMainWindow() {
     for (int j = 0; j <= 3; ++j)
         bottomFrame_->combo(j)->addItems(baudTexts());
 
-    const SettingsMap settings = readSettings(kSettingsFile);
+    const SettingsMap settings = readAllSettings(kSettingsFile);
     entriesFrame_->showEntries(settings);
 
     bottomFrame_->setUploadShown(settingSwitchOn(settings, wintexts::kSwitchUpload));

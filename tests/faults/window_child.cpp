@@ -36,7 +36,7 @@ int main(int argc, char* argv[]) {
     MainWindow w(MainWindow::Options{.autoConnect = false});
     endOnStopRequests(w);
     w.show();
-    w.controller().mainPort().setPortTable(readSettings(kSettingsFile));
+    w.controller().mainPort().setPortTable(readAllSettings(kSettingsFile));
     w.controller().mainPort().OpenPort(1, LineSettings{19200});
     if (!w.controller().mainPort().isOpen())
         return 4;

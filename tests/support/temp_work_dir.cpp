@@ -20,7 +20,7 @@ bool TempWorkDir::setPort(int portNumber, const QString& device) {
 }
 
 QHash<QString, QString> TempWorkDir::portTable() const {
-    return readSettings(filePath(kSettingsFile));
+    return readAllSettings(filePath(kSettingsFile));
 }
 
 bool TempWorkDir::writeFile(const QString& name, const QByteArray& bytes) {
