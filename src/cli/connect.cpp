@@ -46,7 +46,7 @@ int connectController(Controller& controller, const Options& options, bool reque
     // controller's set only when told to.
     controller.setUploadOnVersionReply(false);
     if (!options.device.isEmpty()) {
-        controller.connectToDevice(options.device, requestVersion);
+        controller.openMainPortOnDevice(options.device, requestVersion);
         SerialLink& link = controller.mainPort();
         if (!link.isOpen()) {
             printMessage(printable(link.lastOpenError()));
@@ -64,7 +64,7 @@ int connectController(Controller& controller, const Options& options, bool reque
                 .arg(portLabel(found->port), found->baud));
         port = found->port;
     }
-    controller.connectToPort(*port, requestVersion);
+    controller.openMainPortAt(*port, requestVersion);
     SerialLink& link = controller.mainPort();
     if (!link.isOpen()) {
         printMessage(openFailureText(*port, link.lastOpenFailure(), link.lastOpenError()));

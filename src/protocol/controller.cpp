@@ -75,12 +75,12 @@ void Controller::ConnectToController() {
                               : texts::kConnectFailed);
     } else {
         view_.showMessage(texts::kConnectOk + verdict.VodBaud);
-        connectToPort(verdict.FoundPort.toInt());
+        openMainPortAt(verdict.FoundPort.toInt());
     }
     emit mainWindowShown();
 }
 
-void Controller::connectToPort(int portNumber, bool requestVersion) {
+void Controller::openMainPortAt(int portNumber, bool requestVersion) {
     mainPort_.close();
     mainPort_.setPortTable(readAllSettings(kSettingsFile));
     mainPort_.OpenPort(portNumber, commands::kMainLine);
@@ -90,7 +90,7 @@ void Controller::connectToPort(int portNumber, bool requestVersion) {
         mainPort_.SendHex(commands::kVersionRequest);
 }
 
-void Controller::connectToDevice(const QString& device, bool requestVersion) {
+void Controller::openMainPortOnDevice(const QString& device, bool requestVersion) {
     mainPort_.close();
     mainPort_.setDevicePath(device);
     mainPort_.OpenPort(0, commands::kMainLine);

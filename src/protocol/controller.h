@@ -52,9 +52,9 @@ class Controller : public QObject {
     void ConnectToController();
     // Opens the main port on a known port number without a scan. The command-line
     // transfers leave out the version request, whose reply would start an upload.
-    void connectToPort(int portNumber, bool requestVersion = true);
+    void openMainPortAt(int portNumber, bool requestVersion = true);
     // The same on a device named directly instead of a port number.
-    void connectToDevice(const QString& device, bool requestVersion = true);
+    void openMainPortOnDevice(const QString& device, bool requestVersion = true);
 
     TransferOutcome ReadAllFromController();
     bool fun上传块(int page);

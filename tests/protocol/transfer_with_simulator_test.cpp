@@ -75,7 +75,7 @@ TEST_F(Transfer, UploadTakesTheWholeSetAndShowsPageOne) {
 TEST_F(Transfer, VersionReplyAfterConnectingStartsTheFirstUpload) {
     ASSERT_TRUE(sim.start({"--load", dir.filePath("controller.HB362"), "--version", "V2.3"}));
     ASSERT_TRUE(dir.setPort(1, sim.device()));
-    controller.connectToPort(1);
+    controller.openMainPortAt(1);
     EXPECT_EQ(view.caption, "     已连接");
     QElapsedTimer clock;
     clock.start();
