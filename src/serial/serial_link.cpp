@@ -400,8 +400,7 @@ bool SerialLink::OpenPort(int portNumber, const LineSettings& settings) {
     clearOutput();
     setInputBufferSize(kOpenPortBufferBytes);
     setPortNumber(portNumber);
-    open();
-    return true;
+    return open();
 }
 
 void SerialLink::SendHex(const QString& text) {

@@ -78,7 +78,9 @@ class SerialLink : public QObject {
     void clearOutput();
     void setInputBufferSize(int bytes);
 
-    // Configures and opens the port in the fixed order; true always.
+    // Configures and opens the port in the fixed order; the result of open(). The
+    // connect sequence shows no message of its own when it fails: its callers look at
+    // isOpen() and lastOpenFailure() where they report one.
     bool OpenPort(int portNumber, const LineSettings& settings);
     // Writes a byte text in one write, then lets pending events run; "" does nothing.
     // A failed write (closed port) is ignored.

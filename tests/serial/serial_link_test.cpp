@@ -208,8 +208,8 @@ TEST_F(LinkTest, OpenFailuresSayWhy) {
         EXPECT_FALSE(second.lastOpenError().isEmpty()) << c.port;
     }
 
-    // The connect sequence's open reports nothing: true, and the port stays closed.
-    EXPECT_TRUE(second.OpenPort(4, LineSettings{19200}));
+    // The connect sequence's open fails without a message, and the port stays closed.
+    EXPECT_FALSE(second.OpenPort(4, LineSettings{19200}));
     EXPECT_FALSE(second.isOpen());
     QElapsedTimer t;
     t.start();
