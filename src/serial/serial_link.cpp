@@ -395,7 +395,6 @@ bool SerialLink::OpenPort(int portNumber, const LineSettings& settings) {
     setPortNumber(portNumber);
     close();
     setSettings(settings);
-    // Binary input and a receive threshold of 1 are how this link always works.
     clearInput();
     clearOutput();
     setInputBufferSize(kOpenPortBufferBytes);
