@@ -26,7 +26,6 @@ class Detector : public QObject {
   public:
     explicit Detector(ReceiveBuffers& buffers, QObject* parent = nullptr);
 
-    SerialLink& port() { return port_; }
     const DetectionVerdict& verdict() const { return verdict_; }
     // What the ports were like, for a scan that found nothing.
     const ScanSeen& seen() const { return seen_; }
