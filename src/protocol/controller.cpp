@@ -1,10 +1,10 @@
 #include "controller.h"
 
-#include "commands.h"
 #include "controller_view.h"
 #include "params/settings_file.h"
 #include "protocol_texts.h"
 #include "serial/waits.h"
+#include "wire_commands.h"
 
 #include <QEventLoop>
 

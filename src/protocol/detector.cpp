@@ -1,6 +1,5 @@
 #include "detector.h"
 
-#include "commands.h"
 #include "params/code_text.h"
 #include "params/settings_file.h"
 #include "port_probe.h"
@@ -9,6 +8,7 @@
 #include "serial/device_thread.h"
 #include "serial/port_table.h"
 #include "serial/waits.h"
+#include "wire_commands.h"
 
 #include <QTimer>
 

@@ -1,7 +1,7 @@
-#include "commands.h"
 #include "controller.h"
 #include "controller_view.h"
 #include "serial/byte_text.h"
+#include "wire_commands.h"
 
 namespace hb362 {
 

@@ -1,8 +1,8 @@
 #include "port_probe.h"
 
-#include "commands.h"
 #include "params/code_text.h"
 #include "protocol_texts.h"
+#include "wire_commands.h"
 
 namespace hb362 {
 

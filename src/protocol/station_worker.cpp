@@ -2,7 +2,6 @@
 
 #include "station.h"
 
-#include "commands.h"
 #include "controller.h"
 #include "controller_view.h"
 #include "params/blocks.h"
@@ -14,6 +13,7 @@
 #include "serial/receive_buffers.h"
 #include "serial/serial_link.h"
 #include "serial/waits.h"
+#include "wire_commands.h"
 
 #include <QCryptographicHash>
 #include <QElapsedTimer>

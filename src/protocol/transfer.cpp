@@ -1,10 +1,10 @@
-#include "commands.h"
 #include "controller.h"
 #include "controller_view.h"
 #include "params/blocks.h"
 #include "params/code_text.h"
 #include "protocol_texts.h"
 #include "serial/waits.h"
+#include "wire_commands.h"
 
 namespace hb362 {
 

@@ -1,6 +1,6 @@
 // The serial link on a real pseudo-terminal against hb362-sim.
 #include "events.h"
-#include "protocol/commands.h"
+#include "protocol/wire_commands.h"
 #include "serial/receive_buffers.h"
 #include "serial/serial_link.h"
 #include "serial/waits.h"

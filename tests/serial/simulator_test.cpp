@@ -3,7 +3,7 @@
 #include "params/blocks.h"
 #include "params/code_text.h"
 #include "params/parameter_file.h"
-#include "protocol/commands.h"
+#include "protocol/wire_commands.h"
 #include "sample_sets.h"
 #include "serial/byte_text.h"
 #include "serial/receive_buffers.h"
