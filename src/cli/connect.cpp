@@ -22,9 +22,9 @@ std::optional<FoundController> scanForController(ReceiveBuffers& buffers, std::o
         ScanLog log(detector);
         detector.scan(only);
         const DetectionVerdict& verdict = detector.verdict();
-        if (verdict.ConnectStatus == u"ok")
-            found = FoundController{verdict.FoundPort.toInt(), verdict.VodBaud};
-        answeredNothing = verdict.ConnectStatus == u"false";
+        if (verdict.ConnectStatus == DetectionStatus::Found)
+            found = FoundController{*verdict.FoundPort, verdict.VodBaud};
+        answeredNothing = verdict.ConnectStatus == DetectionStatus::NothingFound;
     }
     if (!found) {
         printMessage(

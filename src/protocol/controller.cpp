@@ -51,7 +51,7 @@ void Controller::ConnectToController() {
 
     // Wait for the verdict, or for the scan to end without one (a failed probe, the
     // detection window closed by the user): either way the window must come back.
-    if (detector.verdict().ConnectStatus.isEmpty() && !detector.finished()) {
+    if (detector.verdict().ConnectStatus == DetectionStatus::None && !detector.finished()) {
         QEventLoop loop;
         auto quit = [&] { loop.quit(); };
         const auto c = connect(&detector, &Detector::scanFinished, &loop, quit);
@@ -65,17 +65,17 @@ void Controller::ConnectToController() {
     emit mainWindowEnabled(true);
     pumpEvents();
 
-    if (verdict.ConnectStatus != QStringLiteral("ok")) {
+    if (verdict.ConnectStatus != DetectionStatus::Found) {
         emit captionChanged(texts::kNotConnected);
         pumpEvents();
         // The scan ended without a verdict only when it was cancelled or a port
         // refused a rate: then there is nothing to advise.
-        view_.showMessage(verdict.ConnectStatus == u"false"
+        view_.showMessage(verdict.ConnectStatus == DetectionStatus::NothingFound
                               ? texts::kConnectFailed + u'\n' + connectAdvice(detector.seen())
                               : texts::kConnectFailed);
     } else {
         view_.showMessage(texts::kConnectOk + verdict.VodBaud);
-        openMainPortAt(verdict.FoundPort.toInt());
+        openMainPortAt(*verdict.FoundPort);
     }
     emit mainWindowShown();
 }

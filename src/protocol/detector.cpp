@@ -61,7 +61,7 @@ void Detector::scan(std::optional<int> only) {
         return;
     port_.close();
     if (!cancelled_)
-        verdict_.ConnectStatus = QStringLiteral("false");
+        verdict_.ConnectStatus = DetectionStatus::NothingFound;
     finish();
 }
 
@@ -250,8 +250,8 @@ void Detector::scanAllAtOnce() {
     }
 
     if (winner) {
-        verdict_.FoundPort = QString::number(winner->portNumber());
-        verdict_.ConnectStatus = QStringLiteral("ok");
+        verdict_.FoundPort = winner->portNumber();
+        verdict_.ConnectStatus = DetectionStatus::Found;
         pumpEvents();
         verdict_.VodBaud = winner->answeredRate();
         DelayMs(commands::kFoundPauseMs);
@@ -267,7 +267,7 @@ void Detector::scanAllAtOnce() {
             port_.close();
         }
         if (!cancelled_)
-            verdict_.ConnectStatus = QStringLiteral("false");
+            verdict_.ConnectStatus = DetectionStatus::NothingFound;
     }
     finish();
 }
@@ -285,9 +285,9 @@ bool Detector::botelv自动检测(const QString& baud, int portNumber) {
     if (cancelled_)
         return false;
     if (reply.startsWith(commands::kProbeAnswer)) {
-        verdict_.FoundPort = QString::number(portNumber);
+        verdict_.FoundPort = portNumber;
         emit logAppended(texts::kLogFound + QStringLiteral("\r\n"));
-        verdict_.ConnectStatus = QStringLiteral("ok");
+        verdict_.ConnectStatus = DetectionStatus::Found;
         port_.close();
         pumpEvents();
         verdict_.VodBaud = baud;

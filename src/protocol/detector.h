@@ -12,11 +12,16 @@ namespace hb362 {
 
 class ReceiveBuffers;
 
+// Where a detection stands. None: no verdict yet, or none to come (the scan was
+// cancelled, or a port refused a rate); Found: a port answered; NothingFound: every
+// port was tried and none answered.
+enum class DetectionStatus { None, Found, NothingFound };
+
 // The verdict of one detection, shared with the connect sequence.
 struct DetectionVerdict {
-    QString ConnectStatus; // "" no verdict yet, "ok" answered, "false" nothing found
-    QString FoundPort;     // the answering port number in decimal
-    QString VodBaud;       // the rate the probe was answered at
+    DetectionStatus ConnectStatus = DetectionStatus::None;
+    std::optional<int> FoundPort; // the answering port number
+    QString VodBaud;              // the rate the probe was answered at
 };
 
 // One scan of ports 1..20 at seven rates, run by one detection window (or the

@@ -194,7 +194,7 @@ class HungPortTest : public QObject {
             detector.scan();
             QVERIFY(clock.elapsed() < kHangMs);
             QVERIFY(detector.finished());
-            QCOMPARE(detector.verdict().ConnectStatus, QString());
+            QVERIFY(detector.verdict().ConnectStatus == DetectionStatus::None);
         }
         // Their opens return later; then they are closed, and were sent nothing.
         QVERIFY(test::waitFor(

@@ -180,7 +180,7 @@ class ControllerViewTest : public QObject {
         d->close();
         QVERIFY(detector.finished());
         QTest::qWait(100);
-        QVERIFY(detector.verdict().ConnectStatus.isEmpty());
+        QVERIFY(detector.verdict().ConnectStatus == DetectionStatus::None);
 
         // The next detection replaces the window.
         QPointer<DetectionWindow> first = d;
@@ -198,7 +198,7 @@ class ControllerViewTest : public QObject {
         Detector detector(buffers);
         w.showDetectionWindow(detector);
         QTRY_VERIFY(detector.finished());
-        QCOMPARE(detector.verdict().ConnectStatus, QStringLiteral("false"));
+        QVERIFY(detector.verdict().ConnectStatus == DetectionStatus::NothingFound);
         QTRY_VERIFY(!controls(w).detectionWindow()->isVisible());
     }
 
