@@ -1,6 +1,7 @@
 #include "provision_board.h"
 
 #include "output.h"
+#include "params/parameter_values.h"
 #include "protocol/station.h"
 
 #include <QCoreApplication>
@@ -11,7 +12,7 @@ namespace hb362::cli {
 
 namespace {
 
-constexpr int kTransferBlocks = 8;
+constexpr int kTransferBlocks = 1 + kPages; // the system block and the pages
 
 void writeRaw(const QByteArray& bytes) {
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
