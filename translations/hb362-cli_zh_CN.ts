@@ -152,8 +152,8 @@
         <translation>没有发送任何数据</translation>
     </message>
     <message>
-        <source>the controller did not answer F5 08 with 08 within 100 ms</source>
-        <translation>中控在 100 毫秒内没有用 08 应答 F5 08</translation>
+        <source>the controller did not answer F5 08 with 08 within %1 ms</source>
+        <translation>中控在 %1 毫秒内没有用 08 应答 F5 08</translation>
     </message>
     <message>
         <source>%1 was not acknowledged with 88</source>
@@ -168,8 +168,8 @@
         <translation>校验</translation>
     </message>
     <message>
-        <source>verify failed: no whole answer (496 bytes) for %1</source>
-        <translation>校验失败：%1没有收到完整应答（496 字节）</translation>
+        <source>verify failed: no whole answer (%1 bytes) for %2</source>
+        <translation>校验失败：%2没有收到完整应答（%1 字节）</translation>
     </message>
     <message>
         <source>%1: file &quot;%2&quot; controller &quot;%3&quot;</source>
@@ -683,8 +683,8 @@ Exit status:
         <translation>上传</translation>
     </message>
     <message>
-        <source>upload failed: no whole answer (496 bytes) for %1</source>
-        <translation>上传失败：%1没有收到完整应答（496 字节）</translation>
+        <source>upload failed: no whole answer (%1 bytes) for %2</source>
+        <translation>上传失败：%2没有收到完整应答（%1 字节）</translation>
     </message>
     <message>
         <source>cannot write the parameter file: </source>

@@ -16,6 +16,7 @@
 #include "params/set_reading.h"
 #include "params/settings_file.h"
 #include "protocol/controller.h"
+#include "protocol/wire_commands.h"
 
 #include <QCoreApplication>
 
@@ -44,7 +45,8 @@ namespace {
 QString failedStep(const TransferOutcome& outcome) {
     if (outcome.failure == TransferOutcome::Failure::Announce)
         return QCoreApplication::translate(
-            "hb362-cli", "the controller did not answer F5 08 with 08 within 100 ms");
+                   "hb362-cli", "the controller did not answer F5 08 with 08 within %1 ms")
+            .arg(commands::kShortWaitMs);
     return QCoreApplication::translate("hb362-cli", "%1 was not acknowledged with 88")
         .arg(blockName(outcome));
 }
@@ -59,8 +61,9 @@ int verifyStored(ControllerSession& session, const ParameterValues& sent) {
         outcome = controller.ReadAllFromController();
     }
     if (!outcome.ok()) {
-        printMessage(QCoreApplication::translate(
-                         "hb362-cli", "verify failed: no whole answer (496 bytes) for %1")
+        printMessage(QCoreApplication::translate("hb362-cli",
+                                                 "verify failed: no whole answer (%1 bytes) for %2")
+                         .arg(kBlockBytes)
                          .arg(blockName(outcome)));
         return kExitControllerFailed;
     }

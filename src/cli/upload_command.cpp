@@ -6,6 +6,7 @@
 #include "progress_line.h"
 #include "set_files.h"
 
+#include "params/blocks.h"
 #include "params/parameter_file.h"
 #include "params/parameter_set.h"
 #include "protocol/controller.h"
@@ -29,8 +30,9 @@ int uploadFromController(const Options& options, ParameterValues& values) {
     }
     session.release();
     if (!outcome.ok()) {
-        printMessage(QCoreApplication::translate(
-                         "hb362-cli", "upload failed: no whole answer (496 bytes) for %1")
+        printMessage(QCoreApplication::translate("hb362-cli",
+                                                 "upload failed: no whole answer (%1 bytes) for %2")
+                         .arg(kBlockBytes)
                          .arg(blockName(outcome)));
         return kExitControllerFailed;
     }
