@@ -51,8 +51,8 @@ struct SerialLink::OpenAttempt {
 namespace {
 
 // Opens a port as the link wants it, in the calling thread.
-QSerialPort* openPort(const QString& name, const LineSettings& settings, int bufferBytes,
-                      QSerialPort::SerialPortError* error, QString* errorString) {
+QSerialPort* openSerialPort(const QString& name, const LineSettings& settings, int bufferBytes,
+                            QSerialPort::SerialPortError* error, QString* errorString) {
     auto* port = new QSerialPort;
     // Pseudo-terminals have no modem lines: no handshake, nothing waits on DTR/RTS.
     port->setFlowControl(QSerialPort::NoFlowControl);
@@ -211,14 +211,15 @@ bool SerialLink::startOpen() {
 #ifdef Q_OS_WIN
     // Windows completes a port's reads in the thread that opened it: the port must
     // be opened where it is used.
-    attempt->port = openPort(name, settings, bufferBytes, &attempt->error, &attempt->errorString);
+    attempt->port =
+        openSerialPort(name, settings, bufferBytes, &attempt->error, &attempt->errorString);
     attempt->done = true;
 #else
     QThread* home = thread();
     deviceThread().post([this, attempt, name, settings, bufferBytes, home] {
         QSerialPort::SerialPortError error = QSerialPort::NoError;
         QString errorString;
-        QSerialPort* port = openPort(name, settings, bufferBytes, &error, &errorString);
+        QSerialPort* port = openSerialPort(name, settings, bufferBytes, &error, &errorString);
         const std::lock_guard lock(attempt->mutex);
         if (attempt->givenUp) {
             if (port)
