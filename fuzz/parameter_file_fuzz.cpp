@@ -55,14 +55,14 @@ void checkOnDisk(const QByteArray& bytes, LoadStatus status, const ParameterValu
     const QString inputPath = QDir(fuzzScratchFolder()).filePath(QStringLiteral("input.HB362"));
     writeRaw(inputPath, bytes);
     ParameterValues loaded = sentinelSet();
-    FUZZ_CHECK_EQ(loadParameterFile(inputPath, loaded), status);
+    FUZZ_CHECK_EQ(readParameterFileAt(inputPath, loaded), status);
     FUZZ_CHECK(loaded == values);
     if (!saved)
         return;
     const QString savedPath = QDir(fuzzScratchFolder()).filePath(QStringLiteral("saved.HB362"));
     FUZZ_CHECK(WriteTextFile(savedPath, *saved));
     ParameterValues reread = sentinelSet();
-    FUZZ_CHECK_EQ(loadParameterFile(savedPath, reread), LoadStatus::Ok);
+    FUZZ_CHECK_EQ(readParameterFileAt(savedPath, reread), LoadStatus::Ok);
     checkSameSet(reread, values);
 }
 

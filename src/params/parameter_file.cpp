@@ -116,8 +116,8 @@ LoadStatus parseParameterFile(const QByteArray& bytes, ParameterValues& values,
     return LoadStatus::Ok;
 }
 
-LoadStatus loadParameterFile(const QString& path, ParameterValues& values,
-                             QList<int>* skippedLines) {
+LoadStatus readParameterFileAt(const QString& path, ParameterValues& values,
+                               QList<int>* skippedLines) {
     // Only a regular file: a FIFO would wait for a writer for ever.
     QFile file;
     if (!openRegularFileForReading(file, path))

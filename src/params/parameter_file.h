@@ -43,10 +43,10 @@ constexpr qint64 kMaxParameterFileBytes = 8 * 1024 * 1024;
 // The same for a file on disk; a file that cannot be opened, that is not a regular
 // file, or whose first 403 lines hold more than kMaxParameterFileBytes is a read
 // failure.
-LoadStatus loadParameterFile(const QString& path, ParameterValues& values,
-                             QList<int>* skippedLines = nullptr);
+LoadStatus readParameterFileAt(const QString& path, ParameterValues& values,
+                               QList<int>* skippedLines = nullptr);
 
-// The reading of loadParameterFile from a device open for reading.
+// The reading of readParameterFileAt from a device open for reading.
 LoadStatus readParameterFile(QIODevice& device, ParameterValues& values,
                              QList<int>* skippedLines = nullptr);
 

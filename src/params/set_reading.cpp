@@ -46,7 +46,7 @@ SetFileRead readParameterFile(const QString& path) {
     SetFileRead read;
     ParameterValues values;
     QList<int> skipped;
-    switch (loadParameterFile(path, values, &skipped)) {
+    switch (readParameterFileAt(path, values, &skipped)) {
     case LoadStatus::Ok:
         // The window takes such a file silently; the others name each line that gave
         // nothing, so that what goes to the controller is no surprise.

@@ -108,7 +108,7 @@ void MainWindow::LoadParameterFile() {
 void MainWindow::loadParameterFileFrom(const QString& path) {
     const auto load = [&] {
         ParameterValues values = set_.values();
-        switch (loadParameterFile(path, values)) {
+        switch (readParameterFileAt(path, values)) {
         case LoadStatus::FormatError:
             showMessage(wintexts::kFileFormatError);
             return;

@@ -123,7 +123,7 @@ class BadAnswersTest : public QObject {
             const QString saved = s.dir.filePath(QStringLiteral("controller.HB362"));
             QVERIFY(s.sim.command(QStringLiteral("save ") + saved));
             ParameterValues held;
-            QCOMPARE(loadParameterFile(saved, held), LoadStatus::Ok);
+            QCOMPARE(readParameterFileAt(saved, held), LoadStatus::Ok);
             FAULTS_COMPARE_SETS(held, marked);
         }
 

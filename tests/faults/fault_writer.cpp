@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
         QString texts[2];
         for (int i = 0; i < 2; ++i) {
             ParameterValues values;
-            if (loadParameterFile(QString::fromLocal8Bit(argv[3 + i]), values) != LoadStatus::Ok)
+            if (readParameterFileAt(QString::fromLocal8Bit(argv[3 + i]), values) != LoadStatus::Ok)
                 return usage();
             texts[i] = composeParameterFile(values);
         }

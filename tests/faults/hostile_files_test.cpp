@@ -267,7 +267,7 @@ class HostileFilesTest : public QObject {
         QVERIFY2(run.status == 0, qPrintable(run.err));
         QCOMPARE(inodeOf(cliOld), cliInode);
         ParameterValues uploaded;
-        QCOMPARE(loadParameterFile(cliOld, uploaded), LoadStatus::Ok);
+        QCOMPARE(readParameterFileAt(cliOld, uploaded), LoadStatus::Ok);
         QVERIFY(readBytes(cliOld) == gbkFile(uploaded));
         QVERIFY(uploaded != test::markerSet());
     }

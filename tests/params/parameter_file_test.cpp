@@ -70,7 +70,7 @@ TEST_F(ParameterFile, SavingWritesTheExactBytes) {
 TEST_F(ParameterFile, SaveAndLoadGiveTheSetBack) {
     ASSERT_TRUE(WriteTextFile(path, composeParameterFile(sampleValues())));
     ParameterValues loaded;
-    ASSERT_EQ(loadParameterFile(path, loaded), LoadStatus::Ok);
+    ASSERT_EQ(readParameterFileAt(path, loaded), LoadStatus::Ok);
     EXPECT_EQ(loaded, sampleValues());
 }
 
@@ -84,7 +84,7 @@ TEST_F(ParameterFile, EuroSignAndPrivateUseCharactersReadBack) {
     EXPECT_TRUE(readBytes(path).contains(QByteArray("\r\n\xd0\xad\xd2\xe9"
                                                     "01=\x80 \xa2\xe3 \xa8\xbc ")));
     ParameterValues loaded;
-    ASSERT_EQ(loadParameterFile(path, loaded), LoadStatus::Ok);
+    ASSERT_EQ(readParameterFileAt(path, loaded), LoadStatus::Ok);
     EXPECT_EQ(loaded, values);
 }
 
@@ -116,9 +116,9 @@ TEST_F(ParameterFile, ShortOrBrokenFilesAreRefusedWithNothingChanged) {
         EXPECT_EQ(v, ParameterValues{}) << name;
     }
     ParameterValues v;
-    EXPECT_EQ(loadParameterFile(dir.filePath("missing.HB362"), v), LoadStatus::ReadFailed);
+    EXPECT_EQ(readParameterFileAt(dir.filePath("missing.HB362"), v), LoadStatus::ReadFailed);
     QDir(dir.path()).mkdir("folder.HB362");
-    EXPECT_EQ(loadParameterFile(dir.filePath("folder.HB362"), v), LoadStatus::ReadFailed);
+    EXPECT_EQ(readParameterFileAt(dir.filePath("folder.HB362"), v), LoadStatus::ReadFailed);
 }
 
 TEST_F(ParameterFile, LinesAreTakenByPositionAlone) {

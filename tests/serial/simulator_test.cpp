@@ -87,7 +87,7 @@ TEST_F(SimTest, BuiltInSampleHasCodesOnEveryPage) {
     // Its file holds the code as it was typed.
     ASSERT_TRUE(sim.command("save " + dir.filePath("sample.HB362")));
     ParameterValues saved;
-    ASSERT_EQ(loadParameterFile(dir.filePath("sample.HB362"), saved), LoadStatus::Ok);
+    ASSERT_EQ(readParameterFileAt(dir.filePath("sample.HB362"), saved), LoadStatus::Ok);
     EXPECT_EQ(saved.code(1, 1), "0a 0B");
 }
 
@@ -97,7 +97,7 @@ TEST_F(SimTest, DownloadIsAcknowledgedKeptAndSaved) {
     EXPECT_EQ(download(v), "08 88 88 88 88 88 88 88 88 ");
     ASSERT_GE(sim.waitForLog("EV saved"), 0);
     ParameterValues got;
-    ASSERT_EQ(loadParameterFile(dir.filePath("got.HB362"), got), LoadStatus::Ok);
+    ASSERT_EQ(readParameterFileAt(dir.filePath("got.HB362"), got), LoadStatus::Ok);
     EXPECT_EQ(got, v);
 
     // What it was sent is what it uploads from now on.

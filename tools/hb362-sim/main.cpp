@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
     ParameterValues values = sampleSet();
     if (!args.loadPath.isEmpty()) {
         values = ParameterValues();
-        if (loadParameterFile(args.loadPath, values) != LoadStatus::Ok)
+        if (readParameterFileAt(args.loadPath, values) != LoadStatus::Ok)
             return usageError(args.loadPath + QStringLiteral(": not a readable parameter file"));
     }
 

@@ -296,7 +296,7 @@ QString CommandRunner::run(const QString& line) {
         if (path.isEmpty())
             return QStringLiteral("load: expected a file name");
         ParameterValues values;
-        if (loadParameterFile(path, values) != LoadStatus::Ok)
+        if (readParameterFileAt(path, values) != LoadStatus::Ok)
             return QStringLiteral("load: not a readable parameter file: ") + path;
         controller_.replaceController(values);
         return QString();
