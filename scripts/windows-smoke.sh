@@ -391,6 +391,7 @@ association_session() {
         echo "  the room file does not differ from the controller's set"
         return 1
     fi
+    grep -q 'differs' "$work/diff-before.out" || { cat "$work/diff-before.out"; return 1; }
     local mark
     mark=$(wc -l <"$work/sim.log")
     (cd "$work" && timeout -k 5 300 wine start /wait /unix "$work/assoc/房间.HB362" \

@@ -261,7 +261,11 @@ write_installer() {
     } >"$nsis/files.nsh"
     local setup=dist/hb362-setup-$version-x64.exe
     rm -f "$setup"
+    # Windows' version numbers have four parts.
+    local version4
+    version4=$(echo "$version.0.0.0" | cut -d. -f1-4)
     logged "$logs/makensis.log" makensis -V2 -INPUTCHARSET UTF8 -WX "-DVERSION=$version" \
+        "-DVERSION4=$version4" \
         "-DFILES_NSH=$nsis/files.nsh" "-DICON=$(cd "$build" && pwd)/packaging/windows/hb362.ico" \
         "-DOUTFILE=$root/$setup" packaging/windows/hb362.nsi
     say "wrote $setup ($(stat -c %s "$setup") bytes)"

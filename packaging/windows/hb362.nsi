@@ -1,7 +1,7 @@
 ; The Windows installer: dist/hb362-setup-<version>-x64.exe, made by scripts/windows.sh
 ; with Debian's makensis:
 ;
-;   makensis -INPUTCHARSET UTF8 -DVERSION=1.0 -DFILES_NSH=.../files.nsh
+;   makensis -INPUTCHARSET UTF8 -DVERSION=1.0 -DVERSION4=1.0.0.0 -DFILES_NSH=.../files.nsh
 ;            -DICON=.../hb362.ico -DOUTFILE=.../hb362-setup-1.0-x64.exe hb362.nsi
 ;
 ; FILES_NSH (written by scripts/windows.sh from the zip's staging folder) defines the
@@ -21,8 +21,8 @@ Unicode true
 SetCompressor /SOLID lzma
 ManifestDPIAware true
 
-!ifndef VERSION | FILES_NSH | ICON | OUTFILE
-  !error "VERSION, FILES_NSH, ICON and OUTFILE must be defined (see scripts/windows.sh)"
+!ifndef VERSION | VERSION4 | FILES_NSH | ICON | OUTFILE
+  !error "VERSION, VERSION4, FILES_NSH, ICON and OUTFILE must be defined (see scripts/windows.sh)"
 !endif
 
 !define PRODUCT "HB362 电脑调试系统"
@@ -37,8 +37,8 @@ OutFile "${OUTFILE}"
 BrandingText "${PRODUCT} ${VERSION}"
 
 ; The installer's own version resource.
-VIProductVersion "${VERSION}.0.0"
-VIFileVersion "${VERSION}.0.0"
+VIProductVersion "${VERSION4}"
+VIFileVersion "${VERSION4}"
 VIAddVersionKey /LANG=2052 "ProductName" "${PRODUCT}"
 VIAddVersionKey /LANG=2052 "ProductVersion" "${VERSION}"
 VIAddVersionKey /LANG=2052 "FileVersion" "${VERSION}"
