@@ -434,19 +434,32 @@ station_session() {
     wait_for '^[^,]+,1,COM1,.*,ok(,|$)' 180 "$work/station/station.csv" ||
         { gui_failed "no ok row in station.csv"; cat "$work/station/station.csv" 2>/dev/null; return 1; }
     echo "  $(grep -E '^[^,]+,1,COM1,' "$work/station/station.csv" | head -n 1)"
-    # Closing while the port is watched asks once; 确定 (the default is 取消).
+    # Closing while the port is watched asks once; the answer is 确定, one Tab away
+    # from the default 取消. (Should the keys have met 取消, the window asks again.)
     mark=$(wc -l <"$work/sim.log")
-    timeout 30 wine taskkill /im hb362-station.exe >/dev/null 2>&1 || true
-    local deadline=$((SECONDS + 30))
-    until [ "$(program_windows | wc -l)" -ge 2 ]; do
-        [ $SECONDS -lt "$deadline" ] || { gui_failed "no question on closing"; return 1; }
-        sleep 0.5
-    done
-    sleep 1
-    xdotool key Tab sleep 0.3 key space
-    deadline=$((SECONDS + 60))
-    while kill -0 "$runner" 2>/dev/null && [ $SECONDS -lt "$deadline" ]; do
-        sleep 0.5
+    local keys deadline
+    for keys in "Tab space" "shift+Tab space" "Left space"; do
+        kill -0 "$runner" 2>/dev/null || break
+        timeout 30 wine taskkill /im hb362-station.exe >/dev/null 2>&1 || true
+        deadline=$((SECONDS + 30))
+        until [ "$(program_windows | wc -l)" -ge 2 ] || ! kill -0 "$runner" 2>/dev/null; do
+            [ $SECONDS -lt "$deadline" ] || break
+            sleep 0.5
+        done
+        if [ "$(program_windows | wc -l)" -ge 2 ]; then
+            sleep 1
+            [ "$keys" = "Tab space" ] && import -window root "$work/station-closing.png" 2>/dev/null
+            # shellcheck disable=SC2086
+            xdotool key --delay 300 $keys
+        fi
+        # Ending takes the release of the port; a window still there without the
+        # question after 20 s has been told 取消.
+        deadline=$((SECONDS + 60))
+        local pressed=$SECONDS
+        while kill -0 "$runner" 2>/dev/null && [ $SECONDS -lt "$deadline" ]; do
+            [ $((SECONDS - pressed)) -gt 20 ] && [ "$(program_windows | wc -l)" -lt 2 ] && break
+            sleep 0.5
+        done
     done
     if kill -0 "$runner" 2>/dev/null; then
         gui_failed "hb362-station.exe did not close"
