@@ -355,7 +355,7 @@ version_resources() {
         grep -q "VALUE \"ProductVersion\", \"$version\"" <<<"$rc" &&
             grep -q 'VALUE "FileDescription"' <<<"$rc" &&
             grep -q "VALUE \"OriginalFilename\", \"$exe\"" <<<"$rc" &&
-            grep -qE '^[A-Za-z0-9_]+ 14 /\* RT_GROUP_ICON \*/|RT_GROUP_ICON' <<<"$rc" ||
+            grep -q 'RT_GROUP_ICON' <<<"$rc" ||
             { echo "  $exe: no version resource or icon"; return 1; }
     done
 }
