@@ -404,7 +404,8 @@ association_session() {
     answer_message_box 60 "$main" "$work/assoc-connected.png" || { gui_failed "no message after the scan"; return 1; }
     # The automatic read after connecting; the file follows it.
     wait_for 'EV upload complete' 60 "$work/sim.log" "$mark" || { gui_failed "no automatic read"; return 1; }
-    answer_message_box 5 "$main" "$work/assoc-read.png" || true
+    # Its "上传成功" (when it shows one) is answered before the file is loaded.
+    answer_message_box 15 "$main" "$work/assoc-read.png" || true
     sleep 2
     local left top
     read -r left top < <(client_origin "$main")
