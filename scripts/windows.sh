@@ -237,7 +237,8 @@ write_zip() {
 # The installer. Its file list comes from the staging folder: one list for installing
 # and removing, so the uninstaller takes away exactly what was put there.
 write_installer() {
-    local version nsis=$build/nsis file dir
+    local version nsis file dir
+    nsis=$(cd "$build" && pwd)/nsis
     version=$(project_version)
     [ -n "$version" ] || { echo "No project version in $build/CMakeCache.txt" >&2; exit 1; }
     rm -rf "$nsis"
