@@ -432,9 +432,11 @@ station_session() {
     (cd "$work/station" && timeout -k 5 300 wine "$program_dir/hb362-station.exe" template.HB362 \
         --start --log station.csv >"$work/station.out" 2>&1) &
     runner=$!
-    wait_for '^[^,]+,1,COM1,.*,ok(,|$)' 180 "$work/station/station.csv" ||
+    # CSV with every field quoted: time, port, device, baud, version, template, sha256,
+    # result, ...
+    wait_for '^"[^"]*","1","COM1",("[^"]*",){4}"ok"' 180 "$work/station/station.csv" ||
         { gui_failed "no ok row in station.csv"; cat "$work/station/station.csv" 2>/dev/null; return 1; }
-    echo "  $(grep -E '^[^,]+,1,COM1,' "$work/station/station.csv" | head -n 1)"
+    echo "  $(grep -E '^"[^"]*","1","COM1",' "$work/station/station.csv" | head -n 1)"
     # Closing while the port is watched asks once; the answer is 确定, one Tab away
     # from the default 取消. (Should the keys have met 取消, the window asks again.)
     mark=$(wc -l <"$work/sim.log")
