@@ -427,8 +427,8 @@ check "a room file opened through the association is loaded after connecting and
 station_session() {
     mkdir -p "$work/station"
     cp "$work/cli/room.HB362" "$work/station/template.HB362"
-    local mark runner
-    mark=$(wc -l <"$work/sim.log")
+    local mark runner start_mark
+    start_mark=$(wc -l <"$work/sim.log")
     (cd "$work/station" && timeout -k 5 300 wine "$program_dir/hb362-station.exe" template.HB362 \
         --start --log station.csv >"$work/station.out" 2>&1) &
     runner=$!
@@ -468,7 +468,11 @@ station_session() {
         gui_failed "hb362-station.exe did not close"
         return 1
     fi
-    wait_for 'EV release' 10 "$work/sim.log" "$mark" || { gui_failed "no release"; return 1; }
+    # The controller had its release (after its verification, or on closing), and the
+    # port is free again.
+    wait_for 'EV release' 10 "$work/sim.log" "$start_mark" || { gui_failed "no release"; return 1; }
+    (cd "$work/cli" && wine_run detect-station 120 "$win_cli" detect) &&
+        grep -q '^port=1 ' "$work/detect-station.out"
 }
 check "hb362-station.exe logs an ok row for the controller and closes, releasing it" station_session
 
