@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # Builds hb362.exe, hb362-station.exe and hb362-cli.exe for 64-bit Windows on this
-# Debian machine and writes dist/hb362-windows-x64.zip with the programs at its root.
-# They are linked statically (Qt and the MinGW runtime), so the zip runs on a clean
+# Debian machine and writes
+#   dist/hb362-windows-x64.zip          the programs at its root, for those who may not
+#                                       install programs;
+#   dist/hb362-setup-<version>-x64.exe  the installer (NSIS, packaging/windows/hb362.nsi).
+# Both hold the Chinese guide as HTML (README.zh-CN.html with its pictures in docs/).
+# The programs are linked statically (Qt and the MinGW runtime), so they run on a clean
 # Windows.
 #
 # The first run builds a static Qt 6.4.2 for MinGW-w64 (qtbase from Debian's source
@@ -37,8 +41,11 @@ toolchain=$root/scripts/windows/mingw-w64-x86_64.cmake
 work=$cache/work
 logs=$cache/logs
 
+# nsis: the installer; icoutils: the programs' .ico from the PNG icons; cmark-gfm: the
+# guide as HTML; qt6-l10n-tools and qt6-tools-dev: the host's lrelease and its CMake
+# package, which the cross build uses for translations.
 bash scripts/deps.sh g++-mingw-w64-x86-64-posix ninja-build xz-utils zip unzip patch \
-    qt6-translations-l10n googletest
+    qt6-translations-l10n googletest nsis icoutils cmark-gfm qt6-l10n-tools qt6-tools-dev
 
 mkdir -p "$work" "$logs"
 started=$(date +%s)
@@ -181,23 +188,93 @@ build_programs() {
     cmake --build "$build" --parallel "$jobs" --target hb362 hb362-station hb362-cli
 }
 
+# The version, from the one place it is set (project() in CMakeLists.txt).
+project_version() {
+    sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt"
+}
+
+# The Chinese guide as one HTML page, rendered by cmark-gfm (GitHub's Markdown: the
+# guide's tables), with the pictures it shows in docs/ beside it. Into folder $1.
+write_guide() {
+    local dest=$1 picture
+    mkdir -p "$dest/docs"
+    {
+        printf '<!DOCTYPE html>\n<html lang="zh-CN">\n<head>\n<meta charset="utf-8">\n'
+        printf '<title>HB362 电脑调试系统 使用指南</title>\n<style>\n'
+        cat packaging/windows/guide.css
+        printf '</style>\n</head>\n<body>\n'
+        cmark-gfm --extension table --extension autolink --extension strikethrough \
+            README.zh-CN.md
+        printf '</body>\n</html>\n'
+    } >"$dest/README.zh-CN.html"
+    for picture in $(grep -o '](docs/[A-Za-z0-9._-]*\.png)' README.zh-CN.md | sed 's/^](//; s/)$//' | sort -u); do
+        cp "$picture" "$dest/docs/"
+    done
+}
+
 # The programs at the zip's root, with Qt's Chinese texts in translations/ beside them
-# (where they look for them; Debian's catalogs are the same for every platform).
-write_zip() {
-    local stage=$build/zip
+# (where they look for them; Debian's catalogs are the same for every platform) and the
+# guide. The installer installs the same folder.
+stage_files() {
+    stage=$(cd "$build" && pwd)/zip
     rm -rf "$stage"
     mkdir -p "$stage/translations" dist
     cp "$build/src/app/hb362.exe" "$build/src/station_app/hb362-station.exe" "$build/src/cli/hb362-cli.exe" "$stage/"
     x86_64-w64-mingw32-strip "$stage"/*.exe
     cp /usr/share/qt6/translations/qtbase_zh_CN.qm /usr/share/qt6/translations/qtserialport_zh_CN.qm \
         "$stage/translations/"
+    write_guide "$stage"
+}
+
+write_zip() {
     rm -f dist/hb362-windows-x64.zip
-    (cd "$stage" && zip -q -9 -r "$root/dist/hb362-windows-x64.zip" hb362.exe hb362-station.exe hb362-cli.exe translations)
+    (cd "$stage" && zip -q -9 -r "$root/dist/hb362-windows-x64.zip" hb362.exe hb362-station.exe hb362-cli.exe \
+        translations README.zh-CN.html docs)
     say "wrote dist/hb362-windows-x64.zip ($(stat -c %s dist/hb362-windows-x64.zip) bytes)"
     unzip -l dist/hb362-windows-x64.zip
+}
+
+# The installer. Its file list comes from the staging folder: one list for installing
+# and removing, so the uninstaller takes away exactly what was put there.
+write_installer() {
+    local version nsis file dir
+    nsis=$(cd "$build" && pwd)/nsis
+    version=$(project_version)
+    [ -n "$version" ] || { echo "No project version in $build/CMakeCache.txt" >&2; exit 1; }
+    rm -rf "$nsis"
+    mkdir -p "$nsis"
+    local files=() dirs=()
+    while IFS= read -r file; do files+=("$file"); done < <(cd "$stage" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
+    while IFS= read -r dir; do dirs+=("$dir"); done < <(cd "$stage" && find . -mindepth 1 -type d | sed 's|^\./||' | LC_ALL=C sort -r)
+    {
+        echo '; Written by scripts/windows.sh from the staging folder.'
+        echo '!macro HB362_INSTALL_FILES'
+        for file in "${files[@]}"; do
+            dir=$(dirname "$file")
+            if [ "$dir" = . ]; then echo '  SetOutPath "$INSTDIR"'; else echo "  SetOutPath \"\$INSTDIR\\${dir//\//\\}\""; fi
+            echo "  File \"$stage/$file\""
+        done
+        echo '!macroend'
+        echo '!macro HB362_REMOVE_FILES'
+        for file in "${files[@]}"; do echo "  Delete \"\$INSTDIR\\${file//\//\\}\""; done
+        for dir in "${dirs[@]}"; do echo "  RMDir \"\$INSTDIR\\${dir//\//\\}\""; done
+        echo '!macroend'
+    } >"$nsis/files.nsh"
+    local setup=dist/hb362-setup-$version-x64.exe
+    rm -f "$setup"
+    # Windows' version numbers have four parts.
+    local version4
+    version4=$(echo "$version.0.0.0" | cut -d. -f1-4)
+    logged "$logs/makensis.log" makensis -V2 -INPUTCHARSET UTF8 -WX "-DVERSION=$version" \
+        "-DVERSION4=$version4" \
+        "-DFILES_NSH=$nsis/files.nsh" "-DICON=$(cd "$build" && pwd)/packaging/windows/hb362.ico" \
+        "-DOUTFILE=$root/$setup" packaging/windows/hb362.nsi
+    say "wrote $setup ($(stat -c %s "$setup") bytes)"
 }
 
 build_qtbase
 build_serialport
 build_programs
+stage_files
 write_zip
+write_installer
