@@ -16,7 +16,9 @@
 #include <mutex>
 #include <utility>
 
-#ifndef Q_OS_WIN
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+#else
 #include <cerrno>
 #include <poll.h>
 #include <unistd.h>
@@ -73,7 +75,42 @@ void closePort(QSerialPort* port) {
     delete port;
 }
 
-#ifndef Q_OS_WIN
+#ifdef Q_OS_WIN
+// Writes all of bytes to a port's handle (opened for overlapped I/O), waiting for it
+// at most the deadline; false when it failed or did not end in time. The event's low
+// bit keeps the completion off the port's completion port: Qt's notifier there
+// would not know this write.
+bool writeAll(HANDLE handle, const QByteArray& bytes) {
+    const HANDLE event = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (!event)
+        return false;
+    qsizetype sent = 0;
+    bool ok = true;
+    while (ok && sent < bytes.size()) {
+        OVERLAPPED overlapped{};
+        overlapped.hEvent = reinterpret_cast<HANDLE>(reinterpret_cast<ULONG_PTR>(event) | 1);
+        DWORD written = 0;
+        if (!::WriteFile(handle, bytes.constData() + sent, DWORD(bytes.size() - sent), nullptr,
+                         &overlapped)) {
+            if (::GetLastError() != ERROR_IO_PENDING) {
+                ok = false;
+                break;
+            }
+            if (::WaitForSingleObject(event, kDeviceCallDeadlineMs) != WAIT_OBJECT_0) {
+                // The overlapped structure must outlive the write: cancel and wait.
+                ::CancelIoEx(handle, &overlapped);
+                ::GetOverlappedResult(handle, &overlapped, &written, TRUE);
+                ok = false;
+                break;
+            }
+        }
+        ok = ::GetOverlappedResult(handle, &overlapped, &written, TRUE) && written > 0;
+        sent += written;
+    }
+    ::CloseHandle(event);
+    return ok;
+}
+#else
 // Writes all of bytes to a non-blocking descriptor; false when it failed.
 bool writeAll(int fd, const QByteArray& bytes) {
     qsizetype sent = 0;
@@ -133,9 +170,6 @@ bool SerialLink::setSettings(const LineSettings& settings) {
     settings_ = settings;
     if (!port_)
         return true;
-#ifdef Q_OS_WIN
-    return applySettings(*port_, settings_);
-#else
     // In the device thread while this thread waits (no events run, so nothing here
     // touches the port meanwhile): a device may block in its configuration too. From
     // inside a write's wait, the settings wait for that write first.
@@ -149,7 +183,6 @@ bool SerialLink::setSettings(const LineSettings& settings) {
     release(false);
     emit portLost();
     return true;
-#endif
 }
 
 bool SerialLink::open() {
@@ -208,13 +241,11 @@ bool SerialLink::startOpen() {
     const QString name = portDevice_;
     const LineSettings settings = settings_;
     const int bufferBytes = inputBufferSize_;
-#ifdef Q_OS_WIN
-    // Windows completes a port's reads in the thread that opened it: the port must
-    // be opened where it is used.
-    attempt->port =
-        openSerialPort(name, settings, bufferBytes, &attempt->error, &attempt->errorString);
-    attempt->done = true;
-#else
+    // The port is opened in the device thread and then handed to this one. On
+    // Windows too: Qt completes its overlapped I/O through one completion port of the
+    // process, whose thread posts each completion to the port's notifier, a child of
+    // the port, in whatever thread that lives in when it comes; moving the port moves
+    // the notifier, its timers and its posted events with it.
     QThread* home = thread();
     deviceThread().post([this, attempt, name, settings, bufferBytes, home] {
         QSerialPort::SerialPortError error = QSerialPort::NoError;
@@ -235,7 +266,6 @@ bool SerialLink::startOpen() {
         // The link is alive: it gives the attempt up before it goes.
         QMetaObject::invokeMethod(this, &SerialLink::openEnded, Qt::QueuedConnection);
     });
-#endif
     return true;
 }
 
@@ -326,10 +356,6 @@ void SerialLink::release(bool wait) {
     QSerialPort* port = port_;
     port_ = nullptr;
     disconnect(port, nullptr, this, nullptr);
-#ifdef Q_OS_WIN
-    Q_UNUSED(wait);
-    closePort(port);
-#else
     port->moveToThread(deviceThread().thread());
     auto job = [port] { closePort(port); };
     if (!wait) {
@@ -341,7 +367,6 @@ void SerialLink::release(bool wait) {
     // not see other events run; it waits only as long as a device hangs.
     if (!deviceThread().call(job, kDeviceCallDeadlineMs, false))
         abandonDeviceThread(portDevice_);
-#endif
 }
 
 void SerialLink::close() {
@@ -411,25 +436,25 @@ void SerialLink::SendHex(const QString& text) {
         if (device_->isOpen())
             device_->write(bytes);
     } else if (port_) {
-#ifdef Q_OS_WIN
-        // Windows writes a port's bytes overlapped: the call itself does not block.
-        if (port_->write(bytes) == bytes.size())
-            port_->flush(); // hand it to the driver now; never waits for the line
-#else
         writeOffThread(bytes);
-#endif
     }
     pumpEvents();
 }
 
 void SerialLink::writeOffThread(const QByteArray& bytes) {
 #ifdef Q_OS_WIN
-    Q_UNUSED(bytes);
+    const HANDLE handle = port_->handle();
 #else
     const int fd = int(port_->handle());
+#endif
     QSerialPort* const port = port_;
-    // The descriptor stays valid: the port is closed by the same thread, after this.
+    // The handle stays valid: the port is closed by the same thread, after this.
+#ifdef Q_OS_WIN
+    if (deviceThread().call([handle, bytes] { writeAll(handle, bytes); }, kDeviceCallDeadlineMs,
+                            true))
+#else
     if (deviceThread().call([fd, bytes] { writeAll(fd, bytes); }, kDeviceCallDeadlineMs, true))
+#endif
         return;
     // The device does not take the bytes: give the port up, as one that went away.
     // (Events ran meanwhile: the port may be closed or open anew.)
@@ -437,7 +462,6 @@ void SerialLink::writeOffThread(const QByteArray& bytes) {
         return;
     release(false);
     emit portLost();
-#endif
 }
 
 QString SerialLink::SendAndCollect(const QString& text, int waitMs) {
