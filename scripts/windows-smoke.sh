@@ -122,13 +122,14 @@ sim_pid=$!
 wait_for '^/dev/' 10 "$work/sim.out"
 device=$(head -n 1 "$work/sim.out")
 echo "hb362-sim on $device"
-# COM1 is the simulator; COM2 to COM20 are switched off, or Wine would give them the
-# machine's own /dev/ttyS* (the scan opens them all at once, and Wine's wait on such a
-# device can block the thread). Wine then numbers those devices from COM21 on.
+# COM1 is the simulator. COM2 to COM20 keep Wine's own mapping (the machine's
+# /dev/ttyS*, which may hang in open or in a wait): the scan gives such a port up
+# after its deadline and still finds the controller. A value left by an older run
+# that switched them off is removed.
 {
     printf 'REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Wine\\Ports]\r\n'
     printf '"COM1"="%s"\r\n' "$device"
-    for n in $(seq 2 20); do printf '"COM%d"=""\r\n' "$n"; done
+    for n in $(seq 2 20); do printf '"COM%d"=-\r\n' "$n"; done
 } >"$work/ports.reg"
 timeout 60 wine regedit /S "Z:${work//\//\\}\\ports.reg" >/dev/null 2>&1
 timeout 30 wineserver -k >/dev/null 2>&1 || true # the next start reads the mapping
@@ -141,6 +142,8 @@ cli_detect() {
     grep -q '^port=1 baud=9600 device=COM1' "$work/detect.out"
 }
 check "hb362-cli.exe detect finds the controller on COM1" cli_detect
+# What Wine made of COM2 to COM20 (the devices the scan went past).
+find "$WINEPREFIX/dosdevices" -maxdepth 1 -iname 'com*' -printf '%f -> %l\n' | sort -V
 
 cli_upload() {
     (cd "$work/cli" && wine_run upload 120 "$win_cli" upload --port 1 -o room.HB362) || {
