@@ -12,9 +12,8 @@
 
 namespace hb362::cli {
 
-std::optional<FoundController> scanForController(ReceiveBuffers& buffers, std::optional<int> only,
-                                                 bool sequential) {
-    Detector detector(buffers);
+std::optional<FoundController> scanForController(std::optional<int> only, bool sequential) {
+    Detector detector;
     detector.setAllAtOnce(!sequential);
     std::optional<FoundController> found;
     bool answeredNothing = false;
@@ -55,8 +54,7 @@ int connectController(Controller& controller, const Options& options, bool reque
         return kExitDone;
     }
     if (!port) {
-        const auto found =
-            scanForController(controller.buffers(), std::nullopt, options.sequential);
+        const auto found = scanForController(std::nullopt, options.sequential);
         if (!found)
             return kExitNoController;
         printMessage(

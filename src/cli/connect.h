@@ -7,7 +7,6 @@
 
 namespace hb362 {
 class Controller;
-class ReceiveBuffers;
 } // namespace hb362
 
 namespace hb362::cli {
@@ -20,8 +19,7 @@ struct FoundController {
 
 // The window's scan with its log on standard error: ports 1 to 20 at seven rates,
 // all at once unless `sequential`, or only port `only` at the seven rates.
-std::optional<FoundController> scanForController(ReceiveBuffers& buffers, std::optional<int> only,
-                                                 bool sequential);
+std::optional<FoundController> scanForController(std::optional<int> only, bool sequential);
 
 // Opens the main port at 19200 on the port of --port N, or on the port a scan
 // finds, and sends the version request when asked. Returns kExitDone or the exit

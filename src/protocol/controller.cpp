@@ -43,7 +43,7 @@ void Controller::setReceiveTimerEnabled(bool enabled) {
 
 void Controller::ConnectToController() {
     mainPort_.close();
-    detector_ = std::make_unique<Detector>(buffers_);
+    detector_ = std::make_unique<Detector>();
     Detector& detector = *detector_;
 
     view_.showDetectionWindow(detector);

@@ -1,9 +1,7 @@
 #include "detector.h"
 
-#include "params/code_text.h"
 #include "params/settings_file.h"
 #include "port_probe.h"
-#include "protocol_texts.h"
 #include "scan_order.h"
 #include "serial/device_thread.h"
 #include "serial/port_table.h"
@@ -17,14 +15,14 @@
 
 namespace hb362 {
 
-Detector::Detector(ReceiveBuffers& buffers, QObject* parent)
-    : QObject(parent), port_(buffers, SerialLink::Role::Detection) {}
+Detector::Detector(QObject* parent) : QObject(parent) {}
 
 void Detector::cancel() {
     cancelled_ = true;
-    port_.close();
-    if (allAtOnceLoop_)
-        allAtOnceLoop_->quit();
+    if (current_)
+        current_->stop();
+    if (waitLoop_)
+        waitLoop_->quit();
     finish();
 }
 
@@ -41,12 +39,7 @@ void Detector::scan(std::optional<int> only) {
         return;
     }
     emit logCleared();
-    port_.setPortTable(readAllSettings(kSettingsFile));
-    port_.setSettings(kScanLine);
-    port_.clearInput();
-    port_.clearOutput();
-    port_.setInputBufferSize(SerialLink::kScanBufferBytes);
-
+    const SettingsMap portTable = readAllSettings(kSettingsFile);
     QList<int> numbers;
     if (only) {
         numbers << *only;
@@ -54,42 +47,77 @@ void Detector::scan(std::optional<int> only) {
         for (int p = kFirstPortNumber; p <= kLastPortNumber; ++p)
             numbers << p;
     }
-    if (scanInTurn(numbers))
+    if (scanInTurn(numbers, portTable))
         return;
     // Only when 1 to 20 found nothing: the ports past 20 that are there.
-    if (!only && !cancelled_ && scanInTurn(portsPast20(readAllSettings(kSettingsFile))))
+    if (!only && !cancelled_ && scanInTurn(portsPast20(portTable), portTable))
         return;
-    port_.close();
     if (!cancelled_)
         verdict_.ConnectStatus = DetectionStatus::NothingFound;
     finish();
 }
 
-bool Detector::scanInTurn(const QList<int>& numbers) {
+bool Detector::scanInTurn(const QList<int>& numbers, const QHash<QString, QString>& portTable) {
     for (const int p : numbers) {
         if (cancelled_)
             break;
-        port_.setPortNumber(p);
-        port_.open();
-        if (cancelled_)
-            break;
-        if (port_.isOpen()) {
-            for (const QString& rate : baudTexts()) {
-                if (cancelled_)
-                    break;
-                if (botelv自动检测(rate, p)) {
-                    finish();
-                    return true;
-                }
-            }
-            ++seen_.probed;
-        } else {
-            seen_.count(port_.lastOpenFailure());
-            emit portSkipped(p, port_.lastOpenFailure(), port_.lastOpenError());
+        PortProbe probe(p);
+        current_ = &probe;
+        const bool opened = probe.open(portTable);
+        if (cancelled_ || !opened) {
+            current_ = nullptr;
+            if (cancelled_)
+                break;
+            seen_.count(probe.link().lastOpenFailure());
+            emit portSkipped(p, probe.link().lastOpenFailure(), probe.link().lastOpenError());
+            continue;
         }
-        port_.close();
+        const PortProbe::State end = probeInTurn(probe);
+        current_ = nullptr;
+        if (end == PortProbe::State::Answered) {
+            found(probe);
+            return true;
+        }
+        // A port that refuses a rate ends the whole scan without a verdict.
+        if (end == PortProbe::State::Failed)
+            cancelled_ = true;
+        ++seen_.probed;
     }
     return false;
+}
+
+PortProbe::State Detector::probeInTurn(PortProbe& probe) {
+    qsizetype logged = 0;
+    // Passing a piece on may let events run, and the probe go on meanwhile: the
+    // counter moves before each piece goes out, so a nested call takes the next one.
+    auto passOn = [this, &probe, &logged] {
+        while (logged < probe.log().size())
+            emit logAppended(probe.log()[logged++]);
+    };
+    QEventLoop loop;
+    waitLoop_ = &loop;
+    connect(&probe, &PortProbe::changed, &loop, [&] {
+        passOn();
+        if (probe.done())
+            loop.quit();
+    });
+    probe.start();
+    passOn();
+    if (!probe.done() && !cancelled_)
+        loop.exec();
+    waitLoop_ = nullptr;
+    probe.stop();
+    passOn();
+    return probe.state();
+}
+
+void Detector::found(const PortProbe& winner) {
+    verdict_.FoundPort = winner.portNumber();
+    verdict_.ConnectStatus = DetectionStatus::Found;
+    pumpEvents();
+    verdict_.VodBaud = winner.answeredRate();
+    DelayMs(commands::kFoundPauseMs);
+    finish();
 }
 
 namespace {
@@ -135,7 +163,7 @@ void Detector::scanAllAtOnce() {
     }
     {
         QEventLoop opened;
-        allAtOnceLoop_ = &opened;
+        waitLoop_ = &opened;
         auto pending = [&opening] {
             for (const auto& probe : opening) {
                 if (probe->link().openPending())
@@ -158,7 +186,7 @@ void Detector::scanAllAtOnce() {
             deadline.start(kDeviceCallDeadlineMs);
             opened.exec();
         }
-        allAtOnceLoop_ = nullptr;
+        waitLoop_ = nullptr;
     }
     std::vector<Slot> ports;
     for (auto& probe : opening) {
@@ -177,7 +205,7 @@ void Detector::scanAllAtOnce() {
     opening.clear();
 
     QEventLoop loop;
-    allAtOnceLoop_ = &loop;
+    waitLoop_ = &loop;
     std::size_t head = 0; // the first port whose log is not yet all passed on
     const PortProbe* winner = nullptr;
     bool failed = false;
@@ -243,59 +271,24 @@ void Detector::scanAllAtOnce() {
     passOn();
     if (!winner && !failed && !cancelled_ && head < ports.size())
         loop.exec();
-    allAtOnceLoop_ = nullptr;
+    waitLoop_ = nullptr;
     for (Slot& slot : ports) {
         if (slot.probe)
             slot.probe->stop();
     }
 
     if (winner) {
-        verdict_.FoundPort = winner->portNumber();
-        verdict_.ConnectStatus = DetectionStatus::Found;
-        pumpEvents();
-        verdict_.VodBaud = winner->answeredRate();
-        DelayMs(commands::kFoundPauseMs);
-    } else if (!failed && !cancelled_) {
+        found(*winner);
+        return;
+    }
+    if (!failed && !cancelled_) {
         // Only when 1 to 20 found nothing: the ports past 20 that are there, in turn.
-        const QList<int> past20 = portsPast20(portTable);
-        if (!past20.isEmpty()) {
-            port_.setPortTable(portTable);
-            port_.setSettings(kScanLine);
-            port_.setInputBufferSize(SerialLink::kScanBufferBytes);
-            if (scanInTurn(past20))
-                return;
-            port_.close();
-        }
+        if (scanInTurn(portsPast20(portTable), portTable))
+            return;
         if (!cancelled_)
             verdict_.ConnectStatus = DetectionStatus::NothingFound;
     }
     finish();
-}
-
-bool Detector::botelv自动检测(const QString& baud, int portNumber) {
-    emit logAppended(texts::kLogPort + QString::number(portNumber) + texts::kLogBaud + baud +
-                     texts::kLogDashes);
-    // A port that refuses a rate ends the whole scan without a verdict.
-    if (!port_.setSettings(kScanLine.atBaud(baud.toInt()))) {
-        cancelled_ = true;
-        return false;
-    }
-    pumpEvents();
-    const QString reply = port_.SendAndCollect(commands::kProbe, commands::kProbeWaitMs);
-    if (cancelled_)
-        return false;
-    if (reply.startsWith(commands::kProbeAnswer)) {
-        verdict_.FoundPort = portNumber;
-        emit logAppended(texts::kLogFound + QStringLiteral("\r\n"));
-        verdict_.ConnectStatus = DetectionStatus::Found;
-        port_.close();
-        pumpEvents();
-        verdict_.VodBaud = baud;
-        DelayMs(commands::kFoundPauseMs);
-        return true;
-    }
-    emit logAppended(texts::kLogNone + QStringLiteral("\r\n"));
-    return false;
 }
 
 } // namespace hb362

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "port_probe.h"
 #include "scan_seen.h"
 #include "serial/serial_link.h"
 
@@ -9,8 +10,6 @@
 #include <optional>
 
 namespace hb362 {
-
-class ReceiveBuffers;
 
 // Where a detection stands. None: no verdict yet, or none to come (the scan was
 // cancelled, or a port refused a rate); Found: a port answered; NothingFound: every
@@ -25,11 +24,12 @@ struct DetectionVerdict {
 };
 
 // One scan of ports 1..20 at seven rates, run by one detection window (or the
-// command line). Each instance serves one scan.
+// command line). Each instance serves one scan. Both ways of scanning probe a port
+// with a PortProbe, each on a link and receive text of its own.
 class Detector : public QObject {
     Q_OBJECT
   public:
-    explicit Detector(ReceiveBuffers& buffers, QObject* parent = nullptr);
+    explicit Detector(QObject* parent = nullptr);
 
     const DetectionVerdict& verdict() const { return verdict_; }
     // What the ports were like, for a scan that found nothing.
@@ -44,8 +44,6 @@ class Detector : public QObject {
     void scan(std::optional<int> only = std::nullopt);
     // The detection window's scan: every port.
     void OpenPortNum_自动连接() { scan(); }
-    // One probe at one rate on the open port; true when the controller answered.
-    bool botelv自动检测(const QString& baud, int portNumber);
     // The detection window was closed: end the scan at the next step, no verdict.
     void cancel();
 
@@ -66,15 +64,20 @@ class Detector : public QObject {
     void finish();
     void scanAllAtOnce();
     // Probes these ports one after another; true once one answered (verdict set).
-    bool scanInTurn(const QList<int>& numbers);
+    bool scanInTurn(const QList<int>& numbers, const QHash<QString, QString>& portTable);
+    // Probes one opened port at the seven rates, passing its log on as it grows.
+    PortProbe::State probeInTurn(PortProbe& probe);
+    // The verdict for the port that answered.
+    void found(const PortProbe& winner);
 
-    SerialLink port_;
     DetectionVerdict verdict_;
     ScanSeen seen_;
     bool finished_ = false;
     bool cancelled_ = false;
     bool allAtOnce_ = false;
-    QEventLoop* allAtOnceLoop_ = nullptr;
+    // While the scan waits: what cancel() ends at once.
+    QEventLoop* waitLoop_ = nullptr;
+    PortProbe* current_ = nullptr;
 };
 
 } // namespace hb362

@@ -42,10 +42,14 @@ void PortProbe::probeNext() {
         end(State::NoAnswer);
         return;
     }
-    rate_ = baudTexts()[rateIndex_];
+    botelv自动检测(baudTexts()[rateIndex_]);
+}
+
+void PortProbe::botelv自动检测(const QString& baud) {
+    rate_ = baud;
     log_ << texts::kLogPort + QString::number(portNumber_) + texts::kLogBaud + rate_ +
                 texts::kLogDashes;
-    // A port that refuses a rate ends the scan there, as in the window's scan.
+    // A port that refuses a rate ends the scan there.
     if (!link_.setSettings(kScanLine.atBaud(rate_.toInt()))) {
         end(State::Failed);
         return;
@@ -53,7 +57,8 @@ void PortProbe::probeNext() {
     buffers_.clearResponse();
     timer_.start(commands::kProbeWaitMs);
     emit changed();
-    // Last: sending lets events run, and other ports' probes with them.
+    // Last: sending lets events run, and other ports' probes with them. The answer is
+    // taken when the wait is over, or at once when its first byte is 66.
     link_.SendHex(commands::kProbe);
 }
 

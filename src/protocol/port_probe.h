@@ -9,10 +9,10 @@
 
 namespace hb362 {
 
-// One port of a scan that probes all ports at once: its own link and receive text,
-// the seven rates in order, driven by its own timer instead of a wait, so that
-// every port's probes run side by side. Writes the same log as the detection
-// window's probe, kept here until the scan passes it on in port order.
+// The probe of one port in a scan: its own link and receive text, the seven rates in
+// order, driven by its own timer instead of a wait. The scan one port after another
+// runs one probe at a time; the scan of all ports at once runs them side by side. The
+// log it writes is the detection window's, kept here until the scan passes it on.
 class PortProbe : public QObject {
     Q_OBJECT
   public:
@@ -49,6 +49,9 @@ class PortProbe : public QObject {
 
   private:
     void probeNext();
+    // The probe at one rate: its log line, the rate, the probe sent (onTimer() takes
+    // the answer).
+    void botelv自动检测(const QString& baud);
     void onResponse();
     void onTimer();
     void end(State state);

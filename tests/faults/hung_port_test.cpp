@@ -185,8 +185,7 @@ class HungPortTest : public QObject {
         for (BareTerminal* hung : {&hungInTurn, &hungAtOnce}) {
             QVERIFY(dir_->setPort(1, hung->device()));
             hb362_slow_device_set(hung->device().toLocal8Bit().constData(), kHangMs, 0);
-            ReceiveBuffers buffers;
-            Detector detector(buffers);
+            Detector detector;
             detector.setAllAtOnce(hung == &hungAtOnce);
             QTimer::singleShot(100, &detector, [&] { detector.cancel(); });
             QElapsedTimer clock;

@@ -3,7 +3,6 @@
 #include "form_controls.h"
 #include "params/blocks.h"
 #include "protocol/detector.h"
-#include "serial/receive_buffers.h"
 #include "test_main.h"
 #include "ui/detection_window.h"
 #include "ui/key_picker.h"
@@ -151,8 +150,7 @@ class ControllerViewTest : public QObject {
 
     void detectionWindowShowsTheLog() {
         MainWindow w(quiet());
-        ReceiveBuffers buffers;
-        Detector detector(buffers);
+        Detector detector;
         w.showDetectionWindow(detector);
         DetectionWindow* d = controls(w).detectionWindow();
         QVERIFY(d && d->isVisible());
@@ -184,7 +182,7 @@ class ControllerViewTest : public QObject {
 
         // The next detection replaces the window.
         QPointer<DetectionWindow> first = d;
-        Detector second(buffers);
+        Detector second;
         w.showDetectionWindow(second);
         QVERIFY(first.isNull());
         QVERIFY(controls(w).detectionWindow());
@@ -194,8 +192,7 @@ class ControllerViewTest : public QObject {
     void detectionWindowScansAndUnloads() {
         QVERIFY(dir_->setPort(1, dir_->filePath(QStringLiteral("no-such-tty"))));
         MainWindow w(quiet());
-        ReceiveBuffers buffers;
-        Detector detector(buffers);
+        Detector detector;
         w.showDetectionWindow(detector);
         QTRY_VERIFY(detector.finished());
         QVERIFY(detector.verdict().ConnectStatus == DetectionStatus::NothingFound);

@@ -11,7 +11,6 @@
 #include "ui/twips.h"
 
 #include "protocol/detector.h"
-#include "serial/receive_buffers.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -260,8 +259,7 @@ class ScreenFitTest : public QObject {
 
     // The detection window fits its screen by the same rule.
     void detectionWindowFits() {
-        ReceiveBuffers buffers;
-        Detector detector(buffers);
+        Detector detector;
         DetectionWindow window(detector);
         window.checkTimer().stop();
         const QSize laidOut = window.size();
