@@ -58,8 +58,7 @@ printf 'COM1=%s\r\n' "$controller" >"$work/one/name.n"
 for n in $(seq 19); do printf 'COM%d=%s\r\n' "$n" "${silent[$((n - 1))]}" >>"$work/twenty/name.n"; done
 printf 'COM20=%s\r\n' "$controller" >>"$work/twenty/name.n"
 
-# One port's probing, done as the scan one port after another does it (every probe
-# waits its full 300 ms): the figure the scan of all ports at once is measured by.
+# One port's probing, done as the scan one port after another does it.
 expect_port=1
 best "$work/one" "$cli" detect --sequential
 one_wall=$wall one_cpu=$cpu
@@ -78,12 +77,14 @@ echo "hb362-cli detect, $(date -u +%Y-%m-%d), nproc = $(nproc)"
 echo
 row "measure" "floor" "measured" "ratio" "CPU s"
 row "--------------------------------------------------" "---------" "---------" "------" "------"
-row "scan of one port: the controller at 57600 (1)" "2.300 s" "$(secs "$one_wall")" "$(ratio "$one_wall" 2.3)" "$one_cpu"
-row "20 ports at once: 19 silent, controller on 20 (2)" "2.300 s" "$(secs "$all_wall")" "$(ratio "$all_wall" "$one_wall")" "$all_cpu"
-row "20 ports one after another (--sequential) (2)" "42.200 s" "$(secs "$seq_wall")" "$(ratio "$seq_wall" "$one_wall")" "$seq_cpu"
+row "scan of one port: the controller at 57600 (1)" "2.000 s" "$(secs "$one_wall")" "$(ratio "$one_wall" 2.0)" "$one_cpu"
+row "20 ports at once: 19 silent, controller on 20 (2)" "2.300 s" "$(secs "$all_wall")" "$(ratio "$all_wall" 2.3)" "$all_cpu"
+row "20 ports one after another (--sequential) (3)" "41.900 s" "$(secs "$seq_wall")" "$(ratio "$seq_wall" 41.9)" "$seq_cpu"
 echo
-echo "1. Floor: seven probes of 300 ms and the 200 ms pause after the answer; ratio to"
-echo "   the floor. Best of ${RUNS:-3} runs, like the row below it; wall time of the whole"
-echo "   hb362-cli run."
-echo "2. Ratio to row 1, measured in the same run: the goal for the scan at once is 1.10"
-echo "   or less. The floor of the scan one port after another adds 2.1 s per silent port."
+echo "1. Floor: six unanswered probes of 300 ms and the 200 ms pause after the answer"
+echo "   (a probe ends as soon as the answer's first byte is in). Ratio to the floor;"
+echo "   best of ${RUNS:-3} runs, like the row below it; wall time of the whole hb362-cli run."
+echo "2. Floor: the 19 silent ports' seven probes of 300 ms each, which must all go"
+echo "   unanswered before port 20 counts, and the pause. The goal is a ratio of 1.10"
+echo "   or less."
+echo "3. Floor: 2.1 s for each silent port, then row 1's floor. One run."
