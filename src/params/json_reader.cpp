@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 
+#include <utility>
+
 namespace hb362 {
 
 const JsonValue* JsonValue::member(const QString& name) const {
@@ -142,6 +144,9 @@ class Parser {
             ++pos_;
             return true;
         }
+        // Names seen: a look through the members while they are few, a hash beyond, so a
+        // huge object costs no more than one pass.
+        constexpr qsizetype kFewMembers = 16;
         QSet<QString> seen;
         for (;;) {
             skipBlanks();
@@ -159,12 +164,17 @@ class Parser {
                 error_.path = path() + u'.' + key;
                 return false;
             }
-            // Names seen are looked up in a hash, never by going through the members.
-            if (seen.contains(key))
+            if (v.members.size() == kFewMembers)
+                for (const auto& member : std::as_const(v.members))
+                    seen.insert(member.first);
+            const bool twice =
+                v.members.size() < kFewMembers ? v.member(key) != nullptr : seen.contains(key);
+            if (twice)
                 return fail(
                     QCoreApplication::translate("hb362-params", "the member \"%1\" appears twice")
                         .arg(key));
-            seen.insert(key);
+            if (v.members.size() >= kFewMembers)
+                seen.insert(key);
             if (!expect(u':'))
                 return false;
             JsonValue item;
@@ -275,6 +285,18 @@ class Parser {
             if (pos_ >= s_.size())
                 return fail(
                     QCoreApplication::translate("hb362-params", "a string has no closing quote"));
+            // The plain characters up to the next quote, backslash or control character,
+            // in one piece.
+            const qsizetype plain = pos_;
+            while (pos_ < s_.size()) {
+                const char16_t u = s_[pos_].unicode();
+                if (u == u'"' || u == u'\\' || u < 0x20)
+                    break;
+                ++pos_;
+            }
+            out += QStringView(s_).sliced(plain, pos_ - plain);
+            if (pos_ >= s_.size())
+                continue;
             const QChar c = s_[pos_++];
             if (c == u'"')
                 return true;
@@ -282,10 +304,6 @@ class Parser {
                 return fail(QCoreApplication::translate(
                     "hb362-params", "a control character inside a string must be "
                                     "written as an escape"));
-            if (c != u'\\') {
-                out += c;
-                continue;
-            }
             const QChar e = peek();
             ++pos_;
             switch (e.unicode()) {

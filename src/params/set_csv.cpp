@@ -6,7 +6,9 @@
 #include "text_lines.h"
 
 #include <QCoreApplication>
+
 #include <QStringList>
+#include <utility>
 
 namespace hb362 {
 
@@ -25,13 +27,15 @@ bool startsLikeFormula(const QString& text) {
            c == kGuard;
 }
 
-QString unguarded(const QString& cell) {
-    return cell.startsWith(kGuard) ? cell.mid(1) : cell;
+QString unguarded(QStringView cell) {
+    return (cell.startsWith(kGuard) ? cell.mid(1) : cell).toString();
 }
 
+// A row's cells point into the text read, or into a text of splitRows' own for a
+// quoted cell that holds a doubled quote.
 struct Row {
     int line = 0;
-    QStringList cells;
+    QList<QStringView> cells;
 };
 
 // RFC 4180 records: cells split at commas, quoted cells may hold commas, quotes
@@ -40,41 +44,58 @@ struct Row {
 // A set's table has 391 rows; a spreadsheet may add some empty ones, never thousands.
 constexpr int kMaxCsvRows = 10000;
 
-std::optional<QList<Row>> splitRows(const QString& text, QString& error) {
+// The rows of text; unquoted keeps the cells that lost doubled quotes, for as long
+// as the rows are used.
+std::optional<QList<Row>> splitRows(const QString& text, QList<QString>& unquoted, QString& error) {
     QList<Row> rows;
-    Row row{1, {}};
-    QString cell;
+    const auto newRow = [](int line) {
+        Row row{line, {}};
+        row.cells.reserve(4);
+        return row;
+    };
+    Row row = newRow(1);
+    QStringView cell;
     int line = 1;
     qsizetype i = 0;
     const qsizetype n = text.size();
-    auto endCell = [&] {
-        row.cells << cell;
-        cell.clear();
-    };
+    auto endCell = [&] { row.cells << std::exchange(cell, QStringView()); };
     while (i < n) {
         if (text[i] == u'"' && cell.isEmpty()) {
-            // A quoted cell, up to its closing quote.
+            // A quoted cell, up to its closing quote: the text itself unless a doubled
+            // quote in it must become one.
             const int startLine = line;
             ++i;
+            qsizetype from = i;
+            QString built;
+            bool doubled = false;
             for (;;) {
+                while (i < n && text[i] != u'"') {
+                    if (text[i] == u'\n')
+                        ++line;
+                    ++i;
+                }
                 if (i >= n) {
                     error = QCoreApplication::translate(
                                 "hb362-params", "line %1: a quoted cell has no closing quote")
                                 .arg(startLine);
                     return std::nullopt;
                 }
-                if (text[i] == u'"') {
-                    if (i + 1 < n && text[i + 1] == u'"') {
-                        cell += u'"';
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
+                if (i + 1 < n && text[i + 1] == u'"') {
+                    built += QStringView(text).sliced(from, i + 1 - from);
+                    doubled = true;
+                    i += 2;
+                    from = i;
+                    continue;
                 }
-                if (text[i] == u'\n')
-                    ++line;
-                cell += text[i++];
+                if (doubled) {
+                    built += QStringView(text).sliced(from, i - from);
+                    unquoted.append(std::move(built));
+                    cell = unquoted.back();
+                } else {
+                    cell = QStringView(text).sliced(from, i - from);
+                }
+                ++i;
+                break;
             }
             if (i < n && text[i] != u',' && text[i] != u'\n' && text[i] != u'\r') {
                 error = QCoreApplication::translate(
@@ -91,7 +112,7 @@ std::optional<QList<Row>> splitRows(const QString& text, QString& error) {
             ++i;
         } else if (c == u'\n' || c == u'\r') {
             endCell();
-            rows << row;
+            rows << std::exchange(row, Row{});
             if (rows.size() > kMaxCsvRows) {
                 error = QCoreApplication::translate(
                             "hb362-params", "line %1: more than %2 rows, far more than a set has")
@@ -100,7 +121,7 @@ std::optional<QList<Row>> splitRows(const QString& text, QString& error) {
                 return std::nullopt;
             }
             i += c == u'\r' && i + 1 < n && text[i + 1] == u'\n' ? 2 : 1;
-            row = Row{++line, {}};
+            row = newRow(++line);
         } else if (c == u'"') {
             error =
                 QCoreApplication::translate(
@@ -108,8 +129,12 @@ std::optional<QList<Row>> splitRows(const QString& text, QString& error) {
                     .arg(line);
             return std::nullopt;
         } else {
-            cell += c;
-            ++i;
+            // Up to the next comma, line break or quote: the cell's text.
+            const qsizetype from = i;
+            while (i < n && text[i] != u',' && text[i] != u'\n' && text[i] != u'\r' &&
+                   text[i] != u'"')
+                ++i;
+            cell = QStringView(text).sliced(from, i - from);
         }
     }
     // The last row, when the text does not end with a line break.
@@ -121,7 +146,7 @@ std::optional<QList<Row>> splitRows(const QString& text, QString& error) {
 }
 
 // A number as a spreadsheet writes it: plain decimal digits.
-std::optional<int> number(const QString& cell) {
+std::optional<int> number(QStringView cell) {
     if (cell.isEmpty() || cell.size() > 3)
         return std::nullopt;
     for (const QChar c : cell) {
@@ -132,7 +157,7 @@ std::optional<int> number(const QString& cell) {
 }
 
 QString readRow(const Row& row, SetFields& fields) {
-    const QString& kind = row.cells[0];
+    const QStringView kind = row.cells[0];
     const auto entry = number(row.cells[1]);
     if (!entry)
         return QCoreApplication::translate("hb362-params", "the entry \"%1\" is not a number")
@@ -205,10 +230,21 @@ SetRead setFromCsv(const QByteArray& bytes) {
         note = QCoreApplication::translate("hb362-params", "read as GBK (the file is not UTF-8)");
     }
     QString error;
-    const auto rows = splitRows(text, error);
+    QList<QString> unquoted;
+    const auto rows = splitRows(text, unquoted, error);
     if (!rows)
         return {std::nullopt, error};
-    if (rows->isEmpty() || rows->front().cells.join(u',') != kHeader)
+    const auto header = [&rows] {
+        const QList<QStringView>& cells = rows->front().cells;
+        QString joined;
+        for (qsizetype k = 0; k < cells.size(); ++k) {
+            if (k > 0)
+                joined += u',';
+            joined += cells[k];
+        }
+        return joined;
+    };
+    if (rows->isEmpty() || header() != kHeader)
         return {std::nullopt,
                 QCoreApplication::translate("hb362-params", "line 1: the header row must be \"%1\"")
                     .arg(kHeader)};

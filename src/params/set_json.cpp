@@ -10,6 +10,9 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <algorithm>
+#include <initializer_list>
+
 namespace hb362 {
 
 namespace {
@@ -53,6 +56,24 @@ QString object(const QStringList& members) {
     return u'{' + members.join(QStringLiteral(", ")) + u'}';
 }
 
+// Where a value stands in the document, as "$.pages[0].code": written out only for a
+// message.
+struct Path {
+    const Path* parent = nullptr;
+    QStringView member;   // after the parent as ".member" (the root's own text without one)
+    qsizetype index = -1; // after the parent as "[index]", in place of a member
+
+    QString text() const {
+        if (!parent)
+            return member.toString();
+        if (index >= 0)
+            return parent->text() + u'[' + QString::number(index) + u']';
+        QString text = parent->text() + u'.';
+        text += member;
+        return text;
+    }
+};
+
 // Reading: a path into the document for every message.
 class Reader {
   public:
@@ -65,42 +86,47 @@ class Reader {
     }
 
   private:
-    bool fail(const QString& path, const JsonValue& at, const QString& what) {
+    bool fail(const Path& path, const JsonValue& at, const QString& what) {
         error_ = QCoreApplication::translate("hb362-params", "%1 (line %2): %3")
-                     .arg(path)
+                     .arg(path.text())
                      .arg(at.line)
                      .arg(what);
         return false;
     }
 
-    bool expectKind(const QString& path, const JsonValue& v, JsonValue::Kind kind,
-                    const QString& kindName) {
+    // kindName is translated only for the message.
+    bool expectKind(const Path& path, const JsonValue& v, JsonValue::Kind kind,
+                    const char* kindName) {
         if (v.kind == kind)
             return true;
         return fail(path, v,
                     QCoreApplication::translate("hb362-params", "%1 was expected, not %2")
-                        .arg(kindName, v.kindName()));
+                        .arg(QCoreApplication::translate("hb362-params", kindName), v.kindName()));
     }
 
     // An object with exactly the required members (plus optional ones).
-    bool expectMembers(const QString& path, const JsonValue& v, const QStringList& required,
-                       const QStringList& optional) {
+    bool expectMembers(const Path& path, const JsonValue& v,
+                       std::initializer_list<QStringView> required,
+                       std::initializer_list<QStringView> optional) {
         if (!expectKind(path, v, JsonValue::Kind::Object,
-                        QCoreApplication::translate("hb362-params", "an object")))
+                        QT_TRANSLATE_NOOP("hb362-params", "an object")))
             return false;
+        const auto among = [](std::initializer_list<QStringView> names, const QString& key) {
+            return std::find(names.begin(), names.end(), key) != names.end();
+        };
         for (const auto& [key, value] : v.members) {
-            if (!required.contains(key) && !optional.contains(key))
+            if (!among(required, key) && !among(optional, key))
                 return fail(
-                    path + u'.' + key, value,
+                    Path{&path, key}, value,
                     QCoreApplication::translate("hb362-params", "this form has no member \"%1\"")
                         .arg(key));
-            if (optional.contains(key) &&
-                !expectKind(path + u'.' + key, value, JsonValue::Kind::String,
-                            QCoreApplication::translate("hb362-params", "a string")))
+            if (among(optional, key) &&
+                !expectKind(Path{&path, key}, value, JsonValue::Kind::String,
+                            QT_TRANSLATE_NOOP("hb362-params", "a string")))
                 return false;
         }
-        for (const QString& key : required) {
-            if (!v.member(key))
+        for (const QStringView key : required) {
+            if (!memberOf(v, key))
                 return fail(
                     path, v,
                     QCoreApplication::translate("hb362-params", "the member \"%1\" is missing")
@@ -109,109 +135,101 @@ class Reader {
         return true;
     }
 
-    std::optional<int> integerAt(const QString& path, const JsonValue& v) {
+    static const JsonValue* memberOf(const JsonValue& v, QStringView name) {
+        for (const auto& [key, value] : v.members) {
+            if (key == name)
+                return &value;
+        }
+        return nullptr;
+    }
+
+    std::optional<int> integerAt(const Path& path, const JsonValue& v) {
         if (const auto n = v.integer())
             return n;
         fail(path, v, QCoreApplication::translate("hb362-params", "a whole number was expected"));
         return std::nullopt;
     }
 
-    const QString* stringAt(const QString& path, const JsonValue& v) {
+    const QString* stringAt(const Path& path, const JsonValue& v) {
         if (!expectKind(path, v, JsonValue::Kind::String,
-                        QCoreApplication::translate("hb362-params", "a string")))
+                        QT_TRANSLATE_NOOP("hb362-params", "a string")))
             return nullptr;
         return &v.text;
     }
 
     bool readRoot(const JsonValue& root) {
-        const QString path = QStringLiteral("$");
-        if (!expectMembers(
-                path, root,
-                {QStringLiteral("bauds"), QStringLiteral("flags"), QStringLiteral("pages")}, {}))
+        const Path path{nullptr, u"$"};
+        if (!expectMembers(path, root, {u"bauds", u"flags", u"pages"}, {}))
             return false;
-        return readBauds(*root.member(QStringLiteral("bauds"))) &&
-               readFlags(*root.member(QStringLiteral("flags"))) &&
-               readPages(*root.member(QStringLiteral("pages")));
+        return readBauds(Path{&path, u"bauds"}, *memberOf(root, u"bauds")) &&
+               readFlags(Path{&path, u"flags"}, *memberOf(root, u"flags")) &&
+               readPages(Path{&path, u"pages"}, *memberOf(root, u"pages"));
     }
 
     template <typename ReadItem>
-    bool readArray(const QString& path, const JsonValue& array, ReadItem readItem) {
+    bool readArray(const Path& path, const JsonValue& array, ReadItem readItem) {
         if (!expectKind(path, array, JsonValue::Kind::Array,
-                        QCoreApplication::translate("hb362-params", "an array")))
+                        QT_TRANSLATE_NOOP("hb362-params", "an array")))
             return false;
         for (qsizetype i = 0; i < array.items.size(); ++i) {
-            if (!readItem(QStringLiteral("%1[%2]").arg(path).arg(i), array.items[i]))
+            if (!readItem(Path{&path, {}, i}, array.items[i]))
                 return false;
         }
         return true;
     }
 
-    bool readBauds(const JsonValue& bauds) {
-        return readArray(
-            QStringLiteral("$.bauds"), bauds, [&](const QString& path, const JsonValue& item) {
-                if (!expectMembers(path, item, {QStringLiteral("slot"), QStringLiteral("value")},
-                                   {QStringLiteral("name")}))
-                    return false;
-                const auto slot =
-                    integerAt(path + QStringLiteral(".slot"), *item.member(QStringLiteral("slot")));
-                const JsonValue& value = *item.member(QStringLiteral("value"));
-                const QString* text = stringAt(path + QStringLiteral(".value"), value);
-                if (!slot || !text)
-                    return false;
-                if (const QString problem = fields_.setBaud(*slot, *text); !problem.isEmpty())
-                    return fail(path, item, problem);
-                return true;
-            });
-    }
-
-    bool readFlags(const JsonValue& flags) {
-        return readArray(
-            QStringLiteral("$.flags"), flags, [&](const QString& path, const JsonValue& item) {
-                if (!expectMembers(path, item, {QStringLiteral("slot"), QStringLiteral("value")},
-                                   {QStringLiteral("name")}))
-                    return false;
-                const auto slot =
-                    integerAt(path + QStringLiteral(".slot"), *item.member(QStringLiteral("slot")));
-                const auto value = integerAt(path + QStringLiteral(".value"),
-                                             *item.member(QStringLiteral("value")));
-                if (!slot || !value)
-                    return false;
-                if (const QString problem = fields_.setFlag(*slot, *value); !problem.isEmpty())
-                    return fail(path, item, problem);
-                return true;
-            });
-    }
-
-    bool readPages(const JsonValue& pages) {
-        return readArray(
-            QStringLiteral("$.pages"), pages, [&](const QString& path, const JsonValue& item) {
-                if (!expectMembers(path, item, {QStringLiteral("page"), QStringLiteral("entries")},
-                                   {QStringLiteral("caption")}))
-                    return false;
-                const auto page =
-                    integerAt(path + QStringLiteral(".page"), *item.member(QStringLiteral("page")));
-                if (!page)
-                    return false;
-                if (*page < 1 || *page > kPages)
-                    return fail(
-                        path + QStringLiteral(".page"), *item.member(QStringLiteral("page")),
-                        QCoreApplication::translate("hb362-params", "there is no page %1 (1 to %2)")
-                            .arg(*page)
-                            .arg(kPages));
-                return readEntries(path + QStringLiteral(".entries"),
-                                   *item.member(QStringLiteral("entries")), *page);
-            });
-    }
-
-    bool readEntries(const QString& entriesPath, const JsonValue& entries, int page) {
-        return readArray(entriesPath, entries, [&](const QString& path, const JsonValue& item) {
-            if (!expectMembers(path, item, {QStringLiteral("number"), QStringLiteral("code")},
-                               {QStringLiteral("name"), QStringLiteral("key")}))
+    bool readBauds(const Path& bauds, const JsonValue& array) {
+        return readArray(bauds, array, [&](const Path& path, const JsonValue& item) {
+            if (!expectMembers(path, item, {u"slot", u"value"}, {u"name"}))
                 return false;
-            const auto number =
-                integerAt(path + QStringLiteral(".number"), *item.member(QStringLiteral("number")));
-            const QString* code =
-                stringAt(path + QStringLiteral(".code"), *item.member(QStringLiteral("code")));
+            const auto slot = integerAt(Path{&path, u"slot"}, *memberOf(item, u"slot"));
+            const QString* text = stringAt(Path{&path, u"value"}, *memberOf(item, u"value"));
+            if (!slot || !text)
+                return false;
+            if (const QString problem = fields_.setBaud(*slot, *text); !problem.isEmpty())
+                return fail(path, item, problem);
+            return true;
+        });
+    }
+
+    bool readFlags(const Path& flags, const JsonValue& array) {
+        return readArray(flags, array, [&](const Path& path, const JsonValue& item) {
+            if (!expectMembers(path, item, {u"slot", u"value"}, {u"name"}))
+                return false;
+            const auto slot = integerAt(Path{&path, u"slot"}, *memberOf(item, u"slot"));
+            const auto value = integerAt(Path{&path, u"value"}, *memberOf(item, u"value"));
+            if (!slot || !value)
+                return false;
+            if (const QString problem = fields_.setFlag(*slot, *value); !problem.isEmpty())
+                return fail(path, item, problem);
+            return true;
+        });
+    }
+
+    bool readPages(const Path& pages, const JsonValue& array) {
+        return readArray(pages, array, [&](const Path& path, const JsonValue& item) {
+            if (!expectMembers(path, item, {u"page", u"entries"}, {u"caption"}))
+                return false;
+            const JsonValue& pageValue = *memberOf(item, u"page");
+            const auto page = integerAt(Path{&path, u"page"}, pageValue);
+            if (!page)
+                return false;
+            if (*page < 1 || *page > kPages)
+                return fail(
+                    Path{&path, u"page"}, pageValue,
+                    QCoreApplication::translate("hb362-params", "there is no page %1 (1 to %2)")
+                        .arg(*page)
+                        .arg(kPages));
+            return readEntries(Path{&path, u"entries"}, *memberOf(item, u"entries"), *page);
+        });
+    }
+
+    bool readEntries(const Path& entries, const JsonValue& array, int page) {
+        return readArray(entries, array, [&](const Path& path, const JsonValue& item) {
+            if (!expectMembers(path, item, {u"number", u"code"}, {u"name", u"key"}))
+                return false;
+            const auto number = integerAt(Path{&path, u"number"}, *memberOf(item, u"number"));
+            const QString* code = stringAt(Path{&path, u"code"}, *memberOf(item, u"code"));
             if (!number || !code)
                 return false;
             if (const QString problem = fields_.setCode(page, *number, *code); !problem.isEmpty())

@@ -99,23 +99,30 @@ QList<QByteArray> readLines(QIODevice& device, qsizetype maxLines, qint64 maxByt
 }
 
 int decodeUtf8(const QByteArray& bytes, QString& text) {
-    text.clear();
     // Line by line: a line feed byte never occurs inside a UTF-8 sequence, so each
-    // line decodes on its own and the first bad one is the one to name.
+    // line decodes on its own and the first bad one is the one to name. Each line is
+    // written straight into text, which one line's UTF-16 never outgrows its bytes.
+    text.resize(bytes.size() + 1);
+    QChar* const start = text.data();
+    QChar* out = start;
     int line = 1;
+    int bad = 0;
     for (qsizetype from = 0; from <= bytes.size(); ++line) {
         qsizetype end = bytes.indexOf('\n', from);
         if (end < 0)
             end = bytes.size();
         QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        text += decoder.decode(QByteArrayView(bytes).sliced(from, end - from));
-        if (decoder.hasError())
-            return line;
+        out = decoder.appendToBuffer(out, QByteArrayView(bytes).sliced(from, end - from));
+        if (decoder.hasError()) {
+            bad = line;
+            break;
+        }
         if (end < bytes.size())
-            text += u'\n';
+            *out++ = u'\n';
         from = end + 1;
     }
-    return 0;
+    text.truncate(out - start);
+    return bad;
 }
 
 } // namespace hb362
