@@ -19,7 +19,7 @@ const QString kBaudRow = QStringLiteral("baud");
 const QString kFlagRow = QStringLiteral("flag");
 constexpr char16_t kGuard = u'\'';
 
-bool startsLikeFormula(const QString& text) {
+bool startsLikeFormula(QStringView text) {
     if (text.isEmpty())
         return false;
     const QChar c = text.front();
@@ -179,36 +179,57 @@ QString readRow(const Row& row, SetFields& fields) {
     return fields.setCode(*page, *entry, code);
 }
 
+// Appends text as a quoted cell: a guard in front of what a spreadsheet would take
+// for a formula, quotes doubled.
+void appendCsvCell(QString& out, QStringView text) {
+    out += u'"';
+    if (startsLikeFormula(text))
+        out += kGuard;
+    for (qsizetype from = 0;;) {
+        const qsizetype quote = text.indexOf(u'"', from);
+        if (quote < 0) {
+            out += text.sliced(from);
+            break;
+        }
+        out += text.sliced(from, quote + 1 - from);
+        out += u'"';
+        from = quote + 1;
+    }
+    out += u'"';
+}
+
 } // namespace
 
 QString csvCell(const QString& text) {
-    QString cell = startsLikeFormula(text) ? kGuard + text : text;
-    cell.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + cell + u'"';
+    QString cell;
+    appendCsvCell(cell, text);
+    return cell;
 }
 
 QByteArray setToCsv(const ParameterValues& values, const EntryNames& names) {
-    QStringList rows{kHeader};
+    // Written into one text: a row per baud, flag and entry, each ending with CR LF.
+    QString text = kHeader + QLatin1StringView("\r\n");
+    text.reserve(96 * kPages * kEntries);
+    const auto row = [&text](QStringView kind, int number, QStringView name, QStringView value) {
+        text += kind;
+        text += u',';
+        text += QString::number(number);
+        text += u',';
+        appendCsvCell(text, name);
+        text += u',';
+        appendCsvCell(text, value);
+        text += QLatin1StringView("\r\n");
+    };
     for (int slot = 1; slot <= kBaudSlots; ++slot)
-        rows << QStringLiteral("%1,%2,%3,%4")
-                    .arg(kBaudRow)
-                    .arg(slot)
-                    .arg(csvCell(baudCaption(slot)), csvCell(values.baudRates[slot - 1]));
+        row(kBaudRow, slot, baudCaption(slot), values.baudRates[slot - 1]);
     for (int flag = 1; flag <= kFlagCount; ++flag)
-        rows << QStringLiteral("%1,%2,%3,%4")
-                    .arg(kFlagRow)
-                    .arg(flag)
-                    .arg(csvCell(flagCaption(flag)),
-                         csvCell(QString::number(flagValue(values, flag))));
+        row(kFlagRow, flag, flagCaption(flag), QString::number(flagValue(values, flag)));
     for (int page = 1; page <= kPages; ++page) {
+        const QString kind = QString::number(page);
         for (int entry = 1; entry <= kEntries; ++entry)
-            rows << QStringLiteral("%1,%2,%3,%4")
-                        .arg(page)
-                        .arg(entry)
-                        .arg(csvCell(escapedControls(names[entry - 1])),
-                             csvCell(values.code(entry, page)));
+            row(kind, entry, escapedControls(names[entry - 1]), values.code(entry, page));
     }
-    return kUtf8Mark + (rows.join(QStringLiteral("\r\n")) + kCrLf).toUtf8();
+    return kUtf8Mark + text.toUtf8();
 }
 
 SetRead setFromCsv(const QByteArray& bytes) {

@@ -15,45 +15,48 @@
 
 namespace hb362 {
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-QString jsonString(const QString& text) {
-    QString out = QStringLiteral("\"");
-    for (const QChar c : text) {
-        switch (c.unicode()) {
+// Appends text as a JSON string, in quotes.
+void appendJsonString(QString& out, QStringView text) {
+    out += u'"';
+    qsizetype plain = 0; // the start of the characters not yet written
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        if (u != u'"' && u != u'\\' && !isControlOrLayoutChar(u))
+            continue;
+        out += text.sliced(plain, i - plain);
+        plain = i + 1;
+        switch (u) {
         case u'"':
-            out += QStringLiteral("\\\"");
+            out += "\\\""_L1;
             break;
         case u'\\':
-            out += QStringLiteral("\\\\");
+            out += "\\\\"_L1;
             break;
         case u'\n':
-            out += QStringLiteral("\\n");
+            out += "\\n"_L1;
             break;
         case u'\r':
-            out += QStringLiteral("\\r");
+            out += "\\r"_L1;
             break;
         case u'\t':
-            out += QStringLiteral("\\t");
+            out += "\\t"_L1;
             break;
-        default:
+        default: {
             // Written as escapes, the document shows the same on any terminal and in
             // any editor.
-            if (isControlOrLayoutChar(c.unicode()))
-                out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-            else
-                out += c;
+            static constexpr char kDigits[] = "0123456789abcdef";
+            out += "\\u"_L1;
+            for (int shift = 12; shift >= 0; shift -= 4)
+                out += QLatin1Char(kDigits[(u >> shift) & 0xF]);
+        }
         }
     }
-    return out + u'"';
-}
-
-QString member(const QString& name, const QString& json) {
-    return jsonString(name) + QStringLiteral(": ") + json;
-}
-
-QString object(const QStringList& members) {
-    return u'{' + members.join(QStringLiteral(", ")) + u'}';
+    out += text.sliced(plain);
+    out += u'"';
 }
 
 // Where a value stands in the document, as "$.pages[0].code": written out only for a
@@ -245,46 +248,77 @@ class Reader {
 } // namespace
 
 QByteArray setToJson(const ParameterValues& values, const EntryNames& names) {
-    QStringList bauds;
-    for (int slot = 1; slot <= kBaudSlots; ++slot)
-        bauds << QStringLiteral("    ") +
-                     object(
-                         {member(QStringLiteral("slot"), QString::number(slot)),
-                          member(QStringLiteral("name"), jsonString(baudCaption(slot))),
-                          member(QStringLiteral("value"), jsonString(values.baudRates[slot - 1]))});
-    QStringList flags;
-    for (int flag = 1; flag <= kFlagCount; ++flag)
-        flags << QStringLiteral("    ") +
-                     object({member(QStringLiteral("slot"), QString::number(flag)),
-                             member(QStringLiteral("name"), jsonString(flagCaption(flag))),
-                             member(QStringLiteral("value"),
-                                    QString::number(flagValue(values, flag)))});
-    QStringList pages;
+    // Written into one text, as the template it is: a line per baud, flag and entry.
+    QString text;
+    text.reserve(160 * kPages * kEntries);
+    const auto member = [&text](QLatin1StringView name) {
+        text += u'"';
+        text += name;
+        text += "\": "_L1;
+    };
+    const auto string = [&text](QStringView value) { appendJsonString(text, value); };
+    const auto number = [&text](int value) { text += QString::number(value); };
+
+    text += "{\n  \"bauds\": [\n"_L1;
+    for (int slot = 1; slot <= kBaudSlots; ++slot) {
+        text += slot > 1 ? ",\n    {"_L1 : "    {"_L1;
+        member("slot"_L1);
+        number(slot);
+        text += ", "_L1;
+        member("name"_L1);
+        string(baudCaption(slot));
+        text += ", "_L1;
+        member("value"_L1);
+        string(values.baudRates[slot - 1]);
+        text += u'}';
+    }
+    text += "\n  ],\n  \"flags\": [\n"_L1;
+    for (int flag = 1; flag <= kFlagCount; ++flag) {
+        text += flag > 1 ? ",\n    {"_L1 : "    {"_L1;
+        member("slot"_L1);
+        number(flag);
+        text += ", "_L1;
+        member("name"_L1);
+        string(flagCaption(flag));
+        text += ", "_L1;
+        member("value"_L1);
+        number(flagValue(values, flag));
+        text += u'}';
+    }
+    text += "\n  ],\n  \"pages\": [\n"_L1;
     for (int page = 1; page <= kPages; ++page) {
-        QStringList entries;
+        text += page > 1 ? ",\n    {\n      "_L1 : "    {\n      "_L1;
+        member("page"_L1);
+        number(page);
+        text += ",\n      "_L1;
+        member("caption"_L1);
+        string(pageCaption(page));
+        text += ",\n      "_L1;
+        member("entries"_L1);
+        text += "[\n"_L1;
         for (int entry = 1; entry <= kEntries; ++entry) {
             const QString& code = values.code(entry, page);
-            QStringList members{member(QStringLiteral("number"), QString::number(entry)),
-                                member(QStringLiteral("name"), jsonString(names[entry - 1])),
-                                member(QStringLiteral("code"), jsonString(code))};
+            text += entry > 1 ? ",\n        {"_L1 : "        {"_L1;
+            member("number"_L1);
+            number(entry);
+            text += ", "_L1;
+            member("name"_L1);
+            string(names[entry - 1]);
+            text += ", "_L1;
+            member("code"_L1);
+            string(code);
             if (page == kKeyboardPage) {
-                if (const QString key = KeyName(keyIndexOfCode(code)); !key.isEmpty())
-                    members << member(QStringLiteral("key"), jsonString(key));
+                if (const QString key = KeyName(keyIndexOfCode(code)); !key.isEmpty()) {
+                    text += ", "_L1;
+                    member("key"_L1);
+                    string(key);
+                }
             }
-            entries << QStringLiteral("        ") + object(members);
+            text += u'}';
         }
-        pages << QStringLiteral("    {\n      %1,\n      %2,\n      %3\n    }")
-                     .arg(member(QStringLiteral("page"), QString::number(page)),
-                          member(QStringLiteral("caption"), jsonString(pageCaption(page))),
-                          member(QStringLiteral("entries"),
-                                 QStringLiteral("[\n") + entries.join(QStringLiteral(",\n")) +
-                                     QStringLiteral("\n      ]")));
+        text += "\n      ]\n    }"_L1;
     }
-    const QString text =
-        QStringLiteral("{\n  \"bauds\": [\n%1\n  ],\n  \"flags\": [\n%2\n  ],\n"
-                       "  \"pages\": [\n%3\n  ]\n}\n")
-            .arg(bauds.join(QStringLiteral(",\n")), flags.join(QStringLiteral(",\n")),
-                 pages.join(QStringLiteral(",\n")));
+    text += "\n  ]\n}\n"_L1;
     return text.toUtf8();
 }
 
