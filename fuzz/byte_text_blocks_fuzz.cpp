@@ -47,8 +47,8 @@ void checkByteText(const QString& text) {
     FUZZ_CHECK_EQ(again.size(), 3 * bytes.size());
     FUZZ_CHECK(isByteText(again));
     FUZZ_CHECK_EQ(byteTextToBytes(again), bytes);
-    if (isByteText(text.toUpper()))
-        FUZZ_CHECK_EQ(again, text.toUpper());
+    if (const QString upper = text.toUpper(); isByteText(upper))
+        FUZZ_CHECK_EQ(again, upper);
 }
 
 // Exactly 992 characters: the text without blanks, cut or filled with "0".
@@ -77,8 +77,8 @@ QString canonical(const QString& code) {
 }
 
 bool readsBackExactly(const QString& code) {
-    const QString digits = withoutBlanks(code);
-    return digits.size() % 2 == 0 && digits.size() <= 16 && checkCode(code) == CodeProblem::None;
+    const qsizetype digits = code.size() - code.count(QLatin1Char(' '));
+    return digits % 2 == 0 && digits <= 16 && checkCode(code) == CodeProblem::None;
 }
 
 // Builds a page of the given codes (the unsendable ones left empty), checks the block
@@ -117,7 +117,8 @@ void checkParsers(const QString& compact) {
     const SystemBlockContent system = parseSystemBlock(compact);
     for (const QString& baud : system.baudRates)
         FUZZ_CHECK(baudTexts().contains(baud));
-    const QStringList flagBytes{QStringLiteral("00"), QStringLiteral("01"), QStringLiteral("02")};
+    static const QStringList flagBytes{QStringLiteral("00"), QStringLiteral("01"),
+                                       QStringLiteral("02")};
     FUZZ_CHECK_EQ(system.serialFlag.has_value(), flagBytes.contains(compact.mid(14, 2)));
     FUZZ_CHECK_EQ(system.keyboardFlag.has_value(), flagBytes.contains(compact.mid(16, 2)));
     if (system.serialFlag)

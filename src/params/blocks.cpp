@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <array>
+
 namespace hb362 {
 
 namespace {
@@ -50,13 +52,17 @@ SystemBlockContent parseSystemBlock(const QString& compact) {
 }
 
 CodeProblem checkCode(const QString& code) {
-    const QString digits = withoutBlanks(code);
-    for (QChar c : digits) {
+    // The digits are the characters other than blanks.
+    qsizetype digits = 0;
+    for (QChar c : code) {
+        if (c == u' ')
+            continue;
         if (!isHexDigit(c))
             return CodeProblem::NotHex;
+        ++digits;
     }
     // A count of 9 or more reads back empty, and only 8 data bytes travel.
-    if (digits.size() > 2 * kCodeBytes)
+    if (digits > 2 * kCodeBytes)
         return CodeProblem::TooLong;
     return CodeProblem::None;
 }
@@ -92,11 +98,24 @@ QString buildPageBlock(const ParameterValues& values, int page) {
         sum = AddMod256(cell, sum);
     };
     for (int entry = 1; entry <= kEntries; ++entry) {
-        const QString digits = withoutBlanks(values.code(entry, page));
-        put(carriedBytes(digits.size()));
+        // The code without its blanks: how many digits, and the first ones, which
+        // fill the entry's bytes.
+        std::array<QChar, 2 * kCodeBytes> first;
+        qsizetype digits = 0;
+        for (const QChar c : values.code(entry, page)) {
+            if (c == u' ')
+                continue;
+            if (digits < qsizetype(first.size()))
+                first[digits] = c;
+            ++digits;
+        }
+        const QStringView taken(first.data(), qMin(digits, qsizetype(first.size())));
+        put(carriedBytes(digits));
         *out++ = QLatin1Char(' ');
-        for (int j = 0; j < kCodeBytes; ++j) {
-            put(hexValue(QStringView(digits).mid(2 * j, 2)));
+        for (qsizetype at = 0; at < 2 * kCodeBytes; at += 2) {
+            put(at < taken.size()
+                    ? hexValue(taken.sliced(at, qMin<qsizetype>(2, taken.size() - at)))
+                    : 0);
             *out++ = QLatin1Char(' ');
         }
     }

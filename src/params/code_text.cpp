@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <array>
+
 namespace hb362 {
 
 QString PadZero(const QString& text, int width) {
@@ -10,30 +12,27 @@ QString PadZero(const QString& text, int width) {
     return QString(width - text.size(), QLatin1Char('0')) + text;
 }
 
-int AddMod256(int a, int b) {
-    int s = a + b;
-    if (s >= 256)
-        s -= 256;
-    return s;
-}
-
 bool isHexDigit(QChar c) {
     const char16_t u = c.unicode();
     return (u >= '0' && u <= '9') || (u >= 'a' && u <= 'f') || (u >= 'A' && u <= 'F');
 }
 
 int hexValue(QStringView digits) {
+    // A digit's value by table: blocks are read and summed 496 cells at a time.
+    static constexpr auto kValues = [] {
+        std::array<unsigned char, 128> values{};
+        for (int d = 0; d < 10; ++d)
+            values['0' + d] = static_cast<unsigned char>(d);
+        for (int d = 0; d < 6; ++d) {
+            values['a' + d] = static_cast<unsigned char>(10 + d);
+            values['A' + d] = static_cast<unsigned char>(10 + d);
+        }
+        return values;
+    }();
     int v = 0;
     for (QChar c : digits) {
         const char16_t u = c.unicode();
-        int d = 0;
-        if (u >= '0' && u <= '9')
-            d = u - '0';
-        else if (u >= 'a' && u <= 'f')
-            d = u - 'a' + 10;
-        else if (u >= 'A' && u <= 'F')
-            d = u - 'A' + 10;
-        v = v * 16 + d;
+        v = v * 16 + (u < kValues.size() ? kValues[u] : 0);
     }
     return v;
 }
@@ -56,7 +55,10 @@ QString ChecksumHex(const QString& byteText) {
         return QString();
     int sum = 0;
     for (qsizetype k = 0; k < byteText.size(); k += 3)
-        sum = AddMod256(hexValue(byteText.mid(k, 2)) & 0xFF, sum);
+        sum = AddMod256(hexValue(QStringView(byteText.constData() + k,
+                                             qMin<qsizetype>(2, byteText.size() - k))) &
+                            0xFF,
+                        sum);
     return PadZero(QString::number(sum, 16).toUpper(), 2);
 }
 

@@ -8,7 +8,10 @@ namespace hb362 {
 QString PadZero(const QString& text, int width);
 
 // (a + b) modulo 256 for a, b in 0..255.
-int AddMod256(int a, int b);
+inline int AddMod256(int a, int b) {
+    const int s = a + b;
+    return s >= 256 ? s - 256 : s;
+}
 
 // 8-bit sum of the bytes of a byte text ("F5 BB" -> "B0"), "" for "".
 QString ChecksumHex(const QString& byteText);
