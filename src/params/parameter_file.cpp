@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QStringList>
 
+#include <utility>
+
 namespace hb362 {
 
 namespace {
@@ -164,9 +166,9 @@ LoadStatus parseParameterFile(const QByteArray& bytes, ParameterValues& values,
         }
     }
     static_assert(1 + kBaudSlots + 2 + 5 + kPages * (1 + kEntries) == kParameterFileLines);
-    values = read;
+    values = std::move(read);
     if (skippedLines)
-        *skippedLines = skipped;
+        *skippedLines = std::move(skipped);
     return LoadStatus::Ok;
 }
 
