@@ -144,6 +144,7 @@ class Parser {
             ++pos_;
             return true;
         }
+        v.members.reserve(4); // the most the objects of a set have
         // Names seen: a look through the members while they are few, a hash beyond, so a
         // huge object costs no more than one pass.
         constexpr qsizetype kFewMembers = 16;
@@ -153,16 +154,23 @@ class Parser {
             if (peek() != u'"')
                 return fail(QCoreApplication::translate(
                     "hb362-params", "a member name in double quotes was expected"));
-            QString key;
-            if (!parseString(key))
+            // Read into a buffer kept from name to name; a known name is then taken
+            // from the set of them, shared, not copied for each member.
+            if (!parseString(name_))
                 return false;
-            // Refused before its value is read: a huge object of made-up members
-            // costs no more than its first one.
-            if (knownMembers_ && !knownMembers_->contains(key)) {
-                fail(QCoreApplication::translate("hb362-params", "this form has no member \"%1\"")
-                         .arg(key));
-                error_.path = path() + u'.' + key;
-                return false;
+            QString key = name_;
+            if (knownMembers_) {
+                const auto known = knownMembers_->constFind(name_);
+                // Refused before its value is read: a huge object of made-up members
+                // costs no more than its first one.
+                if (known == knownMembers_->constEnd()) {
+                    fail(QCoreApplication::translate("hb362-params",
+                                                     "this form has no member \"%1\"")
+                             .arg(name_));
+                    error_.path = path() + u'.' + name_;
+                    return false;
+                }
+                key = *known;
             }
             if (v.members.size() == kFewMembers)
                 for (const auto& member : std::as_const(v.members))
@@ -279,8 +287,8 @@ class Parser {
     }
 
     bool parseString(QString& out) {
-        ++pos_; // the opening quote
-        out.clear();
+        ++pos_;          // the opening quote
+        out.truncate(0); // keeping its room
         for (;;) {
             if (pos_ >= s_.size())
                 return fail(
@@ -362,6 +370,7 @@ class Parser {
     const QString& s_;
     int maxDepth_;
     const QSet<QString>* knownMembers_;
+    QString name_; // the member name being read
     // The members and items around the value being read.
     struct Step {
         QString member;
