@@ -104,6 +104,17 @@ int decodeUtf8(const QByteArray& bytes, QString& text) {
     // written straight into text, which one line's UTF-16 never outgrows its bytes.
     text.resize(bytes.size() + 1);
     QChar* const start = text.data();
+    // Mostly the whole text at once: the same characters, unless it is not UTF-8 (the
+    // bad line is then to be found) or a line other than the first begins with a
+    // byte-order mark, which a line decoded on its own drops.
+    {
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QChar* const end = decoder.appendToBuffer(start, bytes);
+        if (!decoder.hasError() && !bytes.contains(QByteArrayView("\n\xEF\xBB\xBF"))) {
+            text.truncate(end - start);
+            return 0;
+        }
+    }
     QChar* out = start;
     int line = 1;
     int bad = 0;
