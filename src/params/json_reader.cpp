@@ -294,11 +294,19 @@ class Parser {
                 return fail(
                     QCoreApplication::translate("hb362-params", "a string has no closing quote"));
             // The plain characters up to the next quote, backslash or control character,
-            // in one piece.
+            // in one piece. The next quote is looked for again only once passed, so
+            // many escapes before a far quote cost no more than one search.
+            if (nextQuote_ < pos_) {
+                nextQuote_ = s_.indexOf(u'"', pos_);
+                if (nextQuote_ < 0)
+                    nextQuote_ = s_.size();
+            }
             const qsizetype plain = pos_;
-            while (pos_ < s_.size()) {
-                const char16_t u = s_[pos_].unicode();
-                if (u == u'"' || u == u'\\' || u < 0x20)
+            QStringView run = QStringView(s_).sliced(plain, nextQuote_ - plain);
+            if (const qsizetype backslash = run.indexOf(u'\\'); backslash >= 0)
+                run.truncate(backslash);
+            for (const QChar c : run) {
+                if (c.unicode() < 0x20)
                     break;
                 ++pos_;
             }
@@ -370,7 +378,8 @@ class Parser {
     const QString& s_;
     int maxDepth_;
     const QSet<QString>* knownMembers_;
-    QString name_; // the member name being read
+    QString name_;             // the member name being read
+    qsizetype nextQuote_ = -1; // the next quote at or after pos_, once looked for
     // The members and items around the value being read.
     struct Step {
         QString member;

@@ -69,11 +69,11 @@ std::optional<QList<Row>> splitRows(const QString& text, QList<QString>& unquote
             QString built;
             bool doubled = false;
             for (;;) {
-                while (i < n && text[i] != u'"') {
-                    if (text[i] == u'\n')
-                        ++line;
-                    ++i;
-                }
+                // Up to the next quote, counting the line breaks on the way.
+                const qsizetype quote = text.indexOf(u'"', i);
+                const qsizetype to = quote < 0 ? n : quote;
+                line += int(QStringView(text).sliced(i, to - i).count(u'\n'));
+                i = to;
                 if (i >= n) {
                     error = QCoreApplication::translate(
                                 "hb362-params", "line %1: a quoted cell has no closing quote")
