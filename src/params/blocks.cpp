@@ -125,15 +125,21 @@ QString buildPageBlock(const ParameterValues& values, int page) {
 
 std::array<QString, kEntries> parsePageBlock(const QString& compact) {
     std::array<QString, kEntries> codes;
+    const QStringView all(compact);
+    // The two digits at p, fewer where a short text ends.
+    const auto pair = [all](qsizetype p) {
+        return p < all.size() ? all.sliced(p, qMin<qsizetype>(2, all.size() - p)) : QStringView();
+    };
     for (int e = 0; e < kEntries; ++e) {
         const qsizetype p = 18 * e;
-        const int n = hexValue(QStringView(compact).mid(p, 2));
+        const int n = hexValue(pair(p));
         if (n < 1 || n > kCodeBytes)
             continue;
-        codes[e].reserve(3 * n);
+        QString& code = codes[e];
+        code.reserve(3 * n);
         for (int j = 1; j <= n; ++j) {
-            codes[e] += QStringView(compact).mid(p + 2 * j, 2);
-            codes[e] += QLatin1Char(' ');
+            code += pair(p + 2 * j);
+            code += QLatin1Char(' ');
         }
     }
     return codes;

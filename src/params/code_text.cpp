@@ -76,11 +76,14 @@ QString BaudToCode(const QString& baud) {
 }
 
 QString CodeToBaud(const QString& code) {
-    for (int i = 0; i < baudTexts().size(); ++i) {
-        if (code == hexByte(i + 1))
-            return baudTexts()[i];
+    // The codes are "01" to "07", in the order of the table.
+    const QStringList& texts = baudTexts();
+    if (code.size() == 2 && code[0] == u'0') {
+        const qsizetype i = code[1].unicode() - u'1';
+        if (i >= 0 && i < texts.size())
+            return texts[i];
     }
-    return baudTexts()[0];
+    return texts[0];
 }
 
 } // namespace hb362
