@@ -87,15 +87,13 @@ std::optional<int> findUnsendableBaud(const ParameterValues& values) {
 }
 
 QString buildPageBlock(const ParameterValues& values, int page) {
-    // Written in place: 496 cells of two digits and a blank, the last without one.
-    static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
-    QString text(3 * kBlockBytes - 1, Qt::Uninitialized);
-    QChar* out = text.data();
+    // The 496 cells as bytes first, written out as digits in one go at the end.
+    QByteArray cells(kBlockBytes, Qt::Uninitialized);
+    char* cell = cells.data();
     int sum = 0;
-    auto put = [&](int cell) {
-        *out++ = QChar(kDigits[(cell >> 4) & 0xF]);
-        *out++ = QChar(kDigits[cell & 0xF]);
-        sum = AddMod256(cell, sum);
+    auto put = [&](int value) {
+        *cell++ = static_cast<char>(value);
+        sum = AddMod256(value, sum);
     };
     for (int entry = 1; entry <= kEntries; ++entry) {
         // The code without its blanks: how many digits, and the first ones, which
@@ -111,16 +109,15 @@ QString buildPageBlock(const ParameterValues& values, int page) {
         }
         const QStringView taken(first.data(), qMin(digits, qsizetype(first.size())));
         put(carriedBytes(digits));
-        *out++ = QLatin1Char(' ');
         for (qsizetype at = 0; at < 2 * kCodeBytes; at += 2) {
             put(at < taken.size()
                     ? hexValue(taken.sliced(at, qMin<qsizetype>(2, taken.size() - at)))
                     : 0);
-            *out++ = QLatin1Char(' ');
         }
     }
     put(sum);
-    return text;
+    // Two upper-case digits a cell, a blank between cells.
+    return QString::fromLatin1(cells.toHex(' ')).toUpper();
 }
 
 std::array<QString, kEntries> parsePageBlock(const QString& compact) {
