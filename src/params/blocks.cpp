@@ -96,23 +96,21 @@ QString buildPageBlock(const ParameterValues& values, int page) {
         sum = AddMod256(value, sum);
     };
     for (int entry = 1; entry <= kEntries; ++entry) {
-        // The code without its blanks: how many digits, and the first ones, which
-        // fill the entry's bytes.
-        std::array<QChar, 2 * kCodeBytes> first;
+        // The code without its blanks: how many digits, and the values of the first
+        // ones, which fill the entry's bytes as hexValue reads them.
+        std::array<unsigned char, 2 * kCodeBytes> first{};
         qsizetype digits = 0;
         for (const QChar c : values.code(entry, page)) {
             if (c == u' ')
                 continue;
-            if (digits < qsizetype(first.size()))
-                first[digits] = c;
+            if (digits < 2 * kCodeBytes)
+                first[digits] = static_cast<unsigned char>(hexDigitValue(c));
             ++digits;
         }
-        const QStringView taken(first.data(), qMin(digits, qsizetype(first.size())));
         put(carriedBytes(digits));
         for (qsizetype at = 0; at < 2 * kCodeBytes; at += 2) {
-            put(at < taken.size()
-                    ? hexValue(taken.sliced(at, qMin<qsizetype>(2, taken.size() - at)))
-                    : 0);
+            // Two digits, a lone last one, or none.
+            put(at + 1 < digits ? 16 * first[at] + first[at + 1] : first[at]);
         }
     }
     put(sum);

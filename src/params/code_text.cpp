@@ -18,22 +18,9 @@ bool isHexDigit(QChar c) {
 }
 
 int hexValue(QStringView digits) {
-    // A digit's value by table: blocks are read and summed 496 cells at a time.
-    static constexpr auto kValues = [] {
-        std::array<unsigned char, 128> values{};
-        for (int d = 0; d < 10; ++d)
-            values['0' + d] = static_cast<unsigned char>(d);
-        for (int d = 0; d < 6; ++d) {
-            values['a' + d] = static_cast<unsigned char>(10 + d);
-            values['A' + d] = static_cast<unsigned char>(10 + d);
-        }
-        return values;
-    }();
     int v = 0;
-    for (QChar c : digits) {
-        const char16_t u = c.unicode();
-        v = v * 16 + (u < kValues.size() ? kValues[u] : 0);
-    }
+    for (QChar c : digits)
+        v = v * 16 + hexDigitValue(c);
     return v;
 }
 
@@ -53,12 +40,15 @@ QString withoutBlanks(const QString& text) {
 QString ChecksumHex(const QString& byteText) {
     if (byteText.isEmpty())
         return QString();
+    // Each byte's one or two digits, as hexValue reads them.
+    const QChar* const text = byteText.constData();
+    const qsizetype n = byteText.size();
     int sum = 0;
-    for (qsizetype k = 0; k < byteText.size(); k += 3)
-        sum = AddMod256(hexValue(QStringView(byteText.constData() + k,
-                                             qMin<qsizetype>(2, byteText.size() - k))) &
-                            0xFF,
-                        sum);
+    for (qsizetype k = 0; k < n; k += 3) {
+        const int value = k + 1 < n ? 16 * hexDigitValue(text[k]) + hexDigitValue(text[k + 1])
+                                    : hexDigitValue(text[k]);
+        sum = AddMod256(value, sum);
+    }
     return PadZero(QString::number(sum, 16).toUpper(), 2);
 }
 
