@@ -141,15 +141,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString wide = QString(reinterpret_cast<const QChar*>(raw.constData()), raw.size() / 2);
     checkParsers(compactOf(wide));
 
-    // The lines of the text as the codes of a page, as a user may have typed them.
+    // The first lines of the text as the codes of a page, as a user may have typed
+    // them.
     std::array<QString, kEntries> typed;
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    for (int e = 0; e < kEntries && e < lines.size(); ++e)
-        typed[e] = lines[e];
+    for (qsizetype e = 0, from = 0; e < kEntries; ++e) {
+        const qsizetype end = text.indexOf(QLatin1Char('\n'), from);
+        typed[e] = text.sliced(from, (end < 0 ? text.size() : end) - from);
+        if (end < 0)
+            break;
+        from = end + 1;
+    }
     checkPageBlock(typed, kPages);
 
     ParameterValues values;
-    values.baudRates = {lines.value(0), lines.value(1), lines.value(2)};
+    values.baudRates = {typed[0], typed[1], typed[2]};
     const QString system = buildSystemBlock(values);
     FUZZ_CHECK_EQ(system.size(), 3 * kBlockBytes);
     FUZZ_CHECK(isByteText(system));
