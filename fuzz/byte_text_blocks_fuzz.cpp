@@ -47,8 +47,8 @@ void checkByteText(const QString& text) {
     FUZZ_CHECK_EQ(again.size(), 3 * bytes.size());
     FUZZ_CHECK(isByteText(again));
     FUZZ_CHECK_EQ(byteTextToBytes(again), bytes);
-    if (isByteText(text.toUpper()))
-        FUZZ_CHECK_EQ(again, text.toUpper());
+    if (const QString upper = text.toUpper(); isByteText(upper))
+        FUZZ_CHECK_EQ(again, upper);
 }
 
 // Exactly 992 characters: the text without blanks, cut or filled with "0".
@@ -77,8 +77,8 @@ QString canonical(const QString& code) {
 }
 
 bool readsBackExactly(const QString& code) {
-    const QString digits = withoutBlanks(code);
-    return digits.size() % 2 == 0 && digits.size() <= 16 && checkCode(code) == CodeProblem::None;
+    const qsizetype digits = code.size() - code.count(QLatin1Char(' '));
+    return digits % 2 == 0 && digits <= 16 && checkCode(code) == CodeProblem::None;
 }
 
 // Builds a page of the given codes (the unsendable ones left empty), checks the block
@@ -117,7 +117,8 @@ void checkParsers(const QString& compact) {
     const SystemBlockContent system = parseSystemBlock(compact);
     for (const QString& baud : system.baudRates)
         FUZZ_CHECK(baudTexts().contains(baud));
-    const QStringList flagBytes{QStringLiteral("00"), QStringLiteral("01"), QStringLiteral("02")};
+    static const QStringList flagBytes{QStringLiteral("00"), QStringLiteral("01"),
+                                       QStringLiteral("02")};
     FUZZ_CHECK_EQ(system.serialFlag.has_value(), flagBytes.contains(compact.mid(14, 2)));
     FUZZ_CHECK_EQ(system.keyboardFlag.has_value(), flagBytes.contains(compact.mid(16, 2)));
     if (system.serialFlag)
@@ -140,15 +141,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString wide = QString(reinterpret_cast<const QChar*>(raw.constData()), raw.size() / 2);
     checkParsers(compactOf(wide));
 
-    // The lines of the text as the codes of a page, as a user may have typed them.
+    // The first lines of the text as the codes of a page, as a user may have typed
+    // them.
     std::array<QString, kEntries> typed;
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    for (int e = 0; e < kEntries && e < lines.size(); ++e)
-        typed[e] = lines[e];
+    for (qsizetype e = 0, from = 0; e < kEntries; ++e) {
+        const qsizetype end = text.indexOf(QLatin1Char('\n'), from);
+        typed[e] = text.sliced(from, (end < 0 ? text.size() : end) - from);
+        if (end < 0)
+            break;
+        from = end + 1;
+    }
     checkPageBlock(typed, kPages);
 
     ParameterValues values;
-    values.baudRates = {lines.value(0), lines.value(1), lines.value(2)};
+    values.baudRates = {typed[0], typed[1], typed[2]};
     const QString system = buildSystemBlock(values);
     FUZZ_CHECK_EQ(system.size(), 3 * kBlockBytes);
     FUZZ_CHECK(isByteText(system));

@@ -5,12 +5,12 @@
 // A version reply starts a full upload, whose waits run the event loop for at least a
 // round (1 to 2 ms) per exchange. So the upload is left off for most inputs, which
 // then cost microseconds, and turned on for a sample of about one in kUploadSample.
-// There the view answers the upload at once like a controller would: while the
-// controls are locked, a zero-time timer puts a 496-byte block into ResponseBuffer
-// whenever a request has emptied it. The blocks are the input after its first two
-// bytes, repeated; a last byte below 8 makes the answer to that exchange (0 the system
-// block, 1..7 the pages) one byte too long, which fails the upload there without a
-// wait running out. Such an input costs about 10 ms, and the upload is checked as
+// There the main port is a device that answers the upload at once like a controller
+// would: each request written to it puts a 496-byte block into ResponseBuffer. The
+// blocks are the input after its first two bytes, repeated; a last byte below 8 makes
+// the answer to that exchange (0 the system block, 1..7 the pages) one byte too long,
+// which fails the upload there without a wait running out. Such an input takes about
+// 10 ms, nearly all of it spent asleep in the waits, and the upload is checked as
 // well: the set holds what the blocks said.
 #include "fuzz_check.h"
 #include "params/blocks.h"
@@ -19,8 +19,8 @@
 #include "protocol/protocol_texts.h"
 
 #include <QCoreApplication>
+#include <QIODevice>
 #include <QStringList>
-#include <QTimer>
 
 using namespace hb362;
 
@@ -31,18 +31,11 @@ constexpr uint32_t kUploadSample = 64;
 
 class RecordingView : public ControllerView {
   public:
-    RecordingView() {
-        answerTimer_.setInterval(0);
-        QObject::connect(&answerTimer_, &QTimer::timeout, [this] { answer(); });
-    }
-    void attach(ReceiveBuffers& buffers) { buffers_ = &buffers; }
-
-    void reset(QList<QByteArray> answers) {
+    void reset() {
         shown.clear();
         messages.clear();
         locks.clear();
         uploadedShown = 0;
-        answers_ = std::move(answers);
     }
 
     QStringList shown; // "ir …", "wall …", "version …"
@@ -66,24 +59,29 @@ class RecordingView : public ControllerView {
 
     void showMessage(const QString& text) override { messages << text; }
     void showDetectionWindow(Detector&) override { FUZZ_CHECK(!"no detection in a dispatch"); }
-    void SetControlsEnabled(bool enabled) override {
-        locks << enabled;
-        if (enabled)
-            answerTimer_.stop();
-        else
-            answerTimer_.start();
+    void SetControlsEnabled(bool enabled) override { locks << enabled; }
+};
+
+// The controller's side of the upload, as the main port: each request that finds
+// ResponseBuffer cleared is answered with the next block, before the wait for it
+// begins. Nothing is ever there to read.
+class AnsweringDevice : public QIODevice {
+  public:
+    explicit AnsweringDevice(ReceiveBuffers& buffers) : buffers_(buffers) {
+        open(QIODevice::ReadWrite);
+    }
+    void setAnswers(QList<QByteArray> answers) { answers_ = std::move(answers); }
+
+  protected:
+    qint64 readData(char*, qint64) override { return 0; }
+    qint64 writeData(const char*, qint64 size) override {
+        if (buffers_.ResponseBuffer().isEmpty() && !answers_.isEmpty())
+            buffers_.appendResponse(answers_.takeFirst());
+        return size;
     }
 
   private:
-    // The controller's side of the upload: one answer per request that cleared the text.
-    void answer() {
-        if (!buffers_->ResponseBuffer().isEmpty() || answers_.isEmpty())
-            return;
-        buffers_->appendResponse(answers_.takeFirst());
-    }
-
-    ReceiveBuffers* buffers_ = nullptr;
-    QTimer answerTimer_;
+    ReceiveBuffers& buffers_;
     QList<QByteArray> answers_;
 };
 
@@ -92,9 +90,10 @@ struct Harness {
     ParameterSet set;
     RecordingView view;
     Controller controller{set, view};
+    AnsweringDevice device{controller.buffers()};
     Harness() {
-        view.attach(controller.buffers());
         view.listen(controller);
+        controller.mainPort().useDevice(&device);
     }
 };
 
@@ -191,7 +190,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
         }
     }
-    h.view.reset(answers);
+    h.view.reset();
+    h.device.setAnswers(answers);
     h.controller.buffers().clearResponse();
     const ParameterValues before = h.set.values();
 

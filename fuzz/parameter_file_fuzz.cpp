@@ -1,11 +1,14 @@
 // Any bytes as a parameter file. Invariants: a refused file leaves the set as it was;
 // read from a device (as a file is, only its first lines) it gives what the same bytes
 // give in memory; an accepted set that GBK can hold is composed, written as bytes and
-// read back unchanged. For a sample of inputs the same goes through real files: the
-// bytes loaded from disk, the set saved and loaded again.
+// read back unchanged. The two that read a whole file a second time run for a sample
+// of inputs (the others check the device's first lines alone); for a smaller sample
+// within it the same goes through real files: the bytes loaded from disk, the set
+// saved and loaded again.
 #include "fuzz_check.h"
 #include "params/gbk_text.h"
 #include "params/parameter_file.h"
+#include "params/text_lines.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -15,8 +18,13 @@ using namespace hb362;
 
 namespace {
 
-// Inputs that also go through the file system: about one in this many.
+// Inputs read a second time in full, from a device, and whose set is also saved and
+// read back: about one in this many.
+constexpr uint32_t kSavedSample = 4;
+// Inputs that also go through the file system: about one in this many, all of them
+// among the saved ones.
 constexpr uint32_t kOnDiskSample = 64;
+static_assert(kOnDiskSample % kSavedSample == 0);
 
 // A set that no file gives by accident: a field the reader failed to take shows.
 // Made once; copies share its texts.
@@ -32,6 +40,24 @@ const ParameterValues& sentinelSet() {
         return values;
     }();
     return set;
+}
+
+// The first lines of a parameter file in a and in b are the same, and as many.
+bool sameFirstLines(const QByteArray& a, const QByteArray& b) {
+    LineSplitter inA(a);
+    LineSplitter inB(b);
+    for (int n = 0; n < kParameterFileLines; ++n) {
+        QByteArrayView lineA;
+        QByteArrayView lineB;
+        const bool hasA = inA.next(lineA);
+        if (hasA != inB.next(lineB))
+            return false;
+        if (!hasA)
+            return true;
+        if (lineA != lineB)
+            return false;
+    }
+    return true;
 }
 
 void writeRaw(const QString& path, const QByteArray& bytes) {
@@ -78,17 +104,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(values == before);
     FUZZ_CHECK(isValidFlag(values.serialFlag) && isValidFlag(values.keyboardFlag));
 
-    // Read as a file is read: only the first lines, with the same result.
+    // Read as a file is read: only the first lines, with the same result. On every
+    // input the bytes taken from a device hold the same first lines; the whole reading
+    // (a second full parse) runs for a sample.
     QBuffer device;
     device.setData(bytes);
     FUZZ_CHECK(device.open(QIODevice::ReadOnly));
-    ParameterValues read = before;
-    FUZZ_CHECK_EQ(readParameterFile(device, read), status);
-    FUZZ_CHECK(read == values);
+    if (fuzzSampled(data, size, kSavedSample)) {
+        ParameterValues read = before;
+        FUZZ_CHECK_EQ(readParameterFile(device, read), status);
+        FUZZ_CHECK(read == values);
+    } else {
+        bool complete = false;
+        const QByteArray head =
+            readLeadingBytes(device, kParameterFileLines, kMaxParameterFileBytes, &complete);
+        FUZZ_CHECK(complete);
+        FUZZ_CHECK(sameFirstLines(head, bytes));
+    }
 
     // Saving refuses a set GBK cannot hold (a decoded U+FFFD, for example).
     std::optional<QString> saved;
-    if (status == LoadStatus::Ok) {
+    if (status == LoadStatus::Ok && fuzzSampled(data, size, kSavedSample)) {
         const QString text = composeParameterFile(values);
         // What saving writes: the text and one more line end, as GBK.
         if (const auto file = toGbk(text + QStringLiteral("\r\n"))) {

@@ -82,10 +82,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A UTF-8 byte-order mark belongs to no line: reading skips it, a rewrite keeps it.
     const QByteArray utf8Mark = QByteArrayLiteral("\xEF\xBB\xBF");
     const bool marked = old.startsWith(utf8Mark);
-    const QList<QByteArray> oldLines = splitLines(marked ? old.mid(utf8Mark.size()) : old);
+    QList<QByteArrayView> oldLines;
+    LineSplitter split(QByteArrayView(old).sliced(marked ? utf8Mark.size() : 0));
+    for (QByteArrayView line; split.next(line);)
+        oldLines << line;
     QList<QString> oldText;
     oldText.reserve(oldLines.size());
-    for (const QByteArray& line : oldLines)
+    for (const QByteArrayView line : oldLines)
         oldText << fromGbk(line);
     const SettingsMap settings = parseSettings(old);
     for (const QString& k : keys())
@@ -98,10 +101,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const QByteArray setting = keyBytes + '=' + *toGbk(value);
         expected = marked ? utf8Mark : QByteArray();
         bool replaced = false;
-        for (const QByteArray& line : oldLines) {
+        for (const QByteArrayView line : oldLines) {
             const bool ours = line.startsWith(keyBytes);
             replaced = replaced || ours;
-            *expected += (ours ? setting : line) + kCrLf;
+            if (ours)
+                *expected += setting;
+            else
+                *expected += line;
+            *expected += kCrLf;
         }
         if (!replaced)
             *expected += setting + kCrLf;

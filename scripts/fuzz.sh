@@ -2,8 +2,9 @@
 # Builds the fuzz targets (fuzz/, clang with libFuzzer, ASan and UBSan) in build-fuzz and
 # runs each for SECONDS (default 10) on a scratch copy of its seed corpus, so the
 # committed corpus stays as it is. Prints per target the executions, the executions per
-# second and the result; a failing target leaves its input in
-# build-fuzz/findings/<target>/ and the script exits with 1.
+# second, the executions per CPU second (what the target does on a machine of its own)
+# and the result; a failing target leaves its input in build-fuzz/findings/<target>/
+# and the script exits with 1.
 #
 #   scripts/fuzz.sh [SECONDS] [TARGET...]
 #
@@ -39,7 +40,8 @@ export QT_QPA_PLATFORM=offscreen
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 failed=0
-printf '%-18s %12s %8s  %s\n' target executions per-s result
+printf '%-18s %12s %8s %10s  %s\n' target executions per-s per-cpu-s result
+TIMEFORMAT='%U %S' # what `time` prints: the user and system seconds of the run
 for t in "${targets[@]}"; do
     corpus=$scratch/$t
     mkdir -p "$corpus"
@@ -50,14 +52,15 @@ for t in "${targets[@]}"; do
     args=(-max_total_time="$seconds" -print_final_stats=1 -timeout=30
           -artifact_prefix="$findings/")
     [ -f "fuzz/dict/$t.dict" ] && args+=(-dict="fuzz/dict/$t.dict")
-    if "$build/fuzz_$t" "${args[@]}" "$corpus" >"$log" 2>&1; then
+    if { time "$build/fuzz_$t" "${args[@]}" "$corpus" >"$log" 2>&1; } 2>"$log.cpu"; then
         result=ok
     else
         result="FAILED (see $log)"
         failed=1
     fi
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
-    printf '%-18s %12s %8s  %s\n' "$t" "${runs:-?}" "$(( ${runs:-0} / seconds ))" "$result"
+    per_cpu=$(awk -v runs="${runs:-0}" '{ cpu = $1 + $2 } END { print (cpu > 0 ? int(runs / cpu) : "?") }' "$log.cpu")
+    printf '%-18s %12s %8s %10s  %s\n' "$t" "${runs:-?}" "$(( ${runs:-0} / seconds ))" "$per_cpu" "$result"
     if [ "${KEEP_CORPUS:-0}" = 1 ] && [ "$result" = ok ]; then
         before=$(find "fuzz/corpus/$t" -type f | wc -l)
         "$build/fuzz_$t" -merge=1 "fuzz/corpus/$t" "$corpus" >"$log.merge" 2>&1

@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <array>
+
 namespace hb362 {
 
 namespace {
@@ -50,13 +52,17 @@ SystemBlockContent parseSystemBlock(const QString& compact) {
 }
 
 CodeProblem checkCode(const QString& code) {
-    const QString digits = withoutBlanks(code);
-    for (QChar c : digits) {
+    // The digits are the characters other than blanks.
+    qsizetype digits = 0;
+    for (QChar c : code) {
+        if (c == u' ')
+            continue;
         if (!isHexDigit(c))
             return CodeProblem::NotHex;
+        ++digits;
     }
     // A count of 9 or more reads back empty, and only 8 data bytes travel.
-    if (digits.size() > 2 * kCodeBytes)
+    if (digits > 2 * kCodeBytes)
         return CodeProblem::TooLong;
     return CodeProblem::None;
 }
@@ -81,40 +87,54 @@ std::optional<int> findUnsendableBaud(const ParameterValues& values) {
 }
 
 QString buildPageBlock(const ParameterValues& values, int page) {
-    // Written in place: 496 cells of two digits and a blank, the last without one.
-    static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
-    QString text(3 * kBlockBytes - 1, Qt::Uninitialized);
-    QChar* out = text.data();
+    // The 496 cells as bytes first, written out as digits in one go at the end.
+    QByteArray cells(kBlockBytes, Qt::Uninitialized);
+    char* cell = cells.data();
     int sum = 0;
-    auto put = [&](int cell) {
-        *out++ = QChar(kDigits[(cell >> 4) & 0xF]);
-        *out++ = QChar(kDigits[cell & 0xF]);
-        sum = AddMod256(cell, sum);
+    auto put = [&](int value) {
+        *cell++ = static_cast<char>(value);
+        sum = AddMod256(value, sum);
     };
     for (int entry = 1; entry <= kEntries; ++entry) {
-        const QString digits = withoutBlanks(values.code(entry, page));
-        put(carriedBytes(digits.size()));
-        *out++ = QLatin1Char(' ');
-        for (int j = 0; j < kCodeBytes; ++j) {
-            put(hexValue(QStringView(digits).mid(2 * j, 2)));
-            *out++ = QLatin1Char(' ');
+        // The code without its blanks: how many digits, and the values of the first
+        // ones, which fill the entry's bytes as hexValue reads them.
+        std::array<unsigned char, 2 * kCodeBytes> first{};
+        qsizetype digits = 0;
+        for (const QChar c : values.code(entry, page)) {
+            if (c == u' ')
+                continue;
+            if (digits < 2 * kCodeBytes)
+                first[digits] = static_cast<unsigned char>(hexDigitValue(c));
+            ++digits;
+        }
+        put(carriedBytes(digits));
+        for (qsizetype at = 0; at < 2 * kCodeBytes; at += 2) {
+            // Two digits, a lone last one, or none.
+            put(at + 1 < digits ? 16 * first[at] + first[at + 1] : first[at]);
         }
     }
     put(sum);
-    return text;
+    // Two upper-case digits a cell, a blank between cells.
+    return QString::fromLatin1(cells.toHex(' ')).toUpper();
 }
 
 std::array<QString, kEntries> parsePageBlock(const QString& compact) {
     std::array<QString, kEntries> codes;
+    const QStringView all(compact);
+    // The two digits at p, fewer where a short text ends.
+    const auto pair = [all](qsizetype p) {
+        return p < all.size() ? all.sliced(p, qMin<qsizetype>(2, all.size() - p)) : QStringView();
+    };
     for (int e = 0; e < kEntries; ++e) {
         const qsizetype p = 18 * e;
-        const int n = hexValue(QStringView(compact).mid(p, 2));
+        const int n = hexValue(pair(p));
         if (n < 1 || n > kCodeBytes)
             continue;
-        codes[e].reserve(3 * n);
+        QString& code = codes[e];
+        code.reserve(3 * n);
         for (int j = 1; j <= n; ++j) {
-            codes[e] += QStringView(compact).mid(p + 2 * j, 2);
-            codes[e] += QLatin1Char(' ');
+            code += pair(p + 2 * j);
+            code += QLatin1Char(' ');
         }
     }
     return codes;

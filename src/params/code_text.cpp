@@ -2,19 +2,14 @@
 
 #include <QStringList>
 
+#include <array>
+
 namespace hb362 {
 
 QString PadZero(const QString& text, int width) {
     if (text.size() >= width)
         return text;
     return QString(width - text.size(), QLatin1Char('0')) + text;
-}
-
-int AddMod256(int a, int b) {
-    int s = a + b;
-    if (s >= 256)
-        s -= 256;
-    return s;
 }
 
 bool isHexDigit(QChar c) {
@@ -24,17 +19,8 @@ bool isHexDigit(QChar c) {
 
 int hexValue(QStringView digits) {
     int v = 0;
-    for (QChar c : digits) {
-        const char16_t u = c.unicode();
-        int d = 0;
-        if (u >= '0' && u <= '9')
-            d = u - '0';
-        else if (u >= 'a' && u <= 'f')
-            d = u - 'a' + 10;
-        else if (u >= 'A' && u <= 'F')
-            d = u - 'A' + 10;
-        v = v * 16 + d;
-    }
+    for (QChar c : digits)
+        v = v * 16 + hexDigitValue(c);
     return v;
 }
 
@@ -54,9 +40,15 @@ QString withoutBlanks(const QString& text) {
 QString ChecksumHex(const QString& byteText) {
     if (byteText.isEmpty())
         return QString();
+    // Each byte's one or two digits, as hexValue reads them.
+    const QChar* const text = byteText.constData();
+    const qsizetype n = byteText.size();
     int sum = 0;
-    for (qsizetype k = 0; k < byteText.size(); k += 3)
-        sum = AddMod256(hexValue(byteText.mid(k, 2)) & 0xFF, sum);
+    for (qsizetype k = 0; k < n; k += 3) {
+        const int value = k + 1 < n ? 16 * hexDigitValue(text[k]) + hexDigitValue(text[k + 1])
+                                    : hexDigitValue(text[k]);
+        sum = AddMod256(value, sum);
+    }
     return PadZero(QString::number(sum, 16).toUpper(), 2);
 }
 
@@ -74,11 +66,14 @@ QString BaudToCode(const QString& baud) {
 }
 
 QString CodeToBaud(const QString& code) {
-    for (int i = 0; i < baudTexts().size(); ++i) {
-        if (code == hexByte(i + 1))
-            return baudTexts()[i];
+    // The codes are "01" to "07", in the order of the table.
+    const QStringList& texts = baudTexts();
+    if (code.size() == 2 && code[0] == u'0') {
+        const qsizetype i = code[1].unicode() - u'1';
+        if (i >= 0 && i < texts.size())
+            return texts[i];
     }
-    return baudTexts()[0];
+    return texts[0];
 }
 
 } // namespace hb362

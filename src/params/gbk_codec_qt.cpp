@@ -21,7 +21,7 @@ std::optional<QByteArray> toGbk(const QString& text) {
     return bytes;
 }
 
-QString fromGbk(const QByteArray& bytes) {
+QString fromGbk(QByteArrayView bytes) {
     // ASCII bytes are the same characters in GBK.
     if (std::all_of(bytes.begin(), bytes.end(),
                     [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
@@ -36,7 +36,10 @@ QString fromGbk(const QByteArray& bytes) {
         return decoder.decode(bytes);
     // The converter keeps a lead byte at the very end for a next call that never comes;
     // a line feed after it (never a trail byte) makes it invalid, as it is.
-    QString text = decoder.decode(bytes + '\n');
+    QByteArray ended;
+    ended.reserve(bytes.size() + 1);
+    ended.append(bytes).append('\n');
+    QString text = decoder.decode(ended);
     if (text.endsWith(u'\n'))
         text.chop(1);
     return text;

@@ -48,7 +48,7 @@ std::optional<QByteArray> toGbk(const QString& text) {
     return bytes;
 }
 
-QString fromGbk(const QByteArray& bytes) {
+QString fromGbk(QByteArrayView bytes) {
     if (bytes.isEmpty() || bytes.size() > INT_MAX)
         return QString();
     if (auto text = decodeStrictly(bytes.constData(), int(bytes.size())))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <optional>
@@ -14,6 +15,6 @@ namespace hb362 {
 std::optional<QByteArray> toGbk(const QString& text);
 
 // Decodes GBK with the table toGbk writes with; invalid bytes become U+FFFD.
-QString fromGbk(const QByteArray& bytes);
+QString fromGbk(QByteArrayView bytes);
 
 } // namespace hb362

@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 
+#include <utility>
+
 namespace hb362 {
 
 const JsonValue* JsonValue::member(const QString& name) const {
@@ -142,29 +144,45 @@ class Parser {
             ++pos_;
             return true;
         }
+        v.members.reserve(4); // the most the objects of a set have
+        // Names seen: a look through the members while they are few, a hash beyond, so a
+        // huge object costs no more than one pass.
+        constexpr qsizetype kFewMembers = 16;
         QSet<QString> seen;
         for (;;) {
             skipBlanks();
             if (peek() != u'"')
                 return fail(QCoreApplication::translate(
                     "hb362-params", "a member name in double quotes was expected"));
-            QString key;
-            if (!parseString(key))
+            // Read into a buffer kept from name to name; a known name is then taken
+            // from the set of them, shared, not copied for each member.
+            if (!parseString(name_))
                 return false;
-            // Refused before its value is read: a huge object of made-up members
-            // costs no more than its first one.
-            if (knownMembers_ && !knownMembers_->contains(key)) {
-                fail(QCoreApplication::translate("hb362-params", "this form has no member \"%1\"")
-                         .arg(key));
-                error_.path = path() + u'.' + key;
-                return false;
+            QString key = name_;
+            if (knownMembers_) {
+                const auto known = knownMembers_->constFind(name_);
+                // Refused before its value is read: a huge object of made-up members
+                // costs no more than its first one.
+                if (known == knownMembers_->constEnd()) {
+                    fail(QCoreApplication::translate("hb362-params",
+                                                     "this form has no member \"%1\"")
+                             .arg(name_));
+                    error_.path = path() + u'.' + name_;
+                    return false;
+                }
+                key = *known;
             }
-            // Names seen are looked up in a hash, never by going through the members.
-            if (seen.contains(key))
+            if (v.members.size() == kFewMembers)
+                for (const auto& member : std::as_const(v.members))
+                    seen.insert(member.first);
+            const bool twice =
+                v.members.size() < kFewMembers ? v.member(key) != nullptr : seen.contains(key);
+            if (twice)
                 return fail(
                     QCoreApplication::translate("hb362-params", "the member \"%1\" appears twice")
                         .arg(key));
-            seen.insert(key);
+            if (v.members.size() >= kFewMembers)
+                seen.insert(key);
             if (!expect(u':'))
                 return false;
             JsonValue item;
@@ -269,12 +287,32 @@ class Parser {
     }
 
     bool parseString(QString& out) {
-        ++pos_; // the opening quote
-        out.clear();
+        ++pos_;          // the opening quote
+        out.truncate(0); // keeping its room
         for (;;) {
             if (pos_ >= s_.size())
                 return fail(
                     QCoreApplication::translate("hb362-params", "a string has no closing quote"));
+            // The plain characters up to the next quote, backslash or control character,
+            // in one piece. The next quote is looked for again only once passed, so
+            // many escapes before a far quote cost no more than one search.
+            if (nextQuote_ < pos_) {
+                nextQuote_ = s_.indexOf(u'"', pos_);
+                if (nextQuote_ < 0)
+                    nextQuote_ = s_.size();
+            }
+            const qsizetype plain = pos_;
+            QStringView run = QStringView(s_).sliced(plain, nextQuote_ - plain);
+            if (const qsizetype backslash = run.indexOf(u'\\'); backslash >= 0)
+                run.truncate(backslash);
+            for (const QChar c : run) {
+                if (c.unicode() < 0x20)
+                    break;
+                ++pos_;
+            }
+            out += QStringView(s_).sliced(plain, pos_ - plain);
+            if (pos_ >= s_.size())
+                continue;
             const QChar c = s_[pos_++];
             if (c == u'"')
                 return true;
@@ -282,10 +320,6 @@ class Parser {
                 return fail(QCoreApplication::translate(
                     "hb362-params", "a control character inside a string must be "
                                     "written as an escape"));
-            if (c != u'\\') {
-                out += c;
-                continue;
-            }
             const QChar e = peek();
             ++pos_;
             switch (e.unicode()) {
@@ -344,6 +378,8 @@ class Parser {
     const QString& s_;
     int maxDepth_;
     const QSet<QString>* knownMembers_;
+    QString name_;             // the member name being read
+    qsizetype nextQuote_ = -1; // the next quote at or after pos_, once looked for
     // The members and items around the value being read.
     struct Step {
         QString member;

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QStringList>
 
+#include <utility>
+
 namespace hb362 {
 
 namespace {
@@ -17,8 +19,10 @@ namespace {
 const QString kDashes(25, QLatin1Char('-'));
 constexpr int kLabelLength = 5; // "波特率1=" and "协议01=" are five characters
 
-QString withoutLabel(const QString& line) {
-    return line.mid(kLabelLength);
+// The text of a line after its label, taken in place.
+QString withoutLabel(QString line) {
+    line.remove(0, kLabelLength);
+    return line;
 }
 
 // A flag line gives its last character, if that is 0, 1 or 2; false when it gives
@@ -45,21 +49,56 @@ QString pageCaption(int page) {
 }
 
 QString composeParameterFile(const ParameterValues& values) {
-    QStringList lines;
-    lines << kParameterFileHeader;
-    for (int k = 1; k <= kBaudSlots; ++k)
-        lines << QStringLiteral("波特率%1=").arg(k) + values.baudRates[k - 1];
-    for (int flag = 1; flag <= kFlagCount; ++flag)
-        lines << flagCaption(flag) + QLatin1Char('=') + QString::number(flagValue(values, flag));
-    for (int i = 0; i < 5; ++i)
-        lines << QStringLiteral("预留");
-    for (int page = 1; page <= kPages; ++page) {
-        lines << kDashes + pageCaption(page) + kDashes;
-        for (int entry = 1; entry <= kEntries; ++entry)
-            lines << QStringLiteral("协议") + PadZero(QString::number(entry), 2) +
-                         QLatin1Char('=') + values.code(entry, page);
+    // One text with its room reserved: the set's texts and about 16 characters of
+    // label per line.
+    qsizetype size = 0;
+    for (const auto& row : values.codes)
+        for (const QString& code : row)
+            size += code.size();
+    for (const QString& baud : values.baudRates)
+        size += baud.size();
+    QString text;
+    text.reserve(size + 16 * kParameterFileLines);
+    const auto endLine = [&text] { text += QLatin1StringView("\r\n"); };
+    // A number below 100 as two digits.
+    const auto twoDigits = [&text](int n) {
+        text += QLatin1Char(char('0' + n / 10));
+        text += QLatin1Char(char('0' + n % 10));
+    };
+
+    text += kParameterFileHeader;
+    endLine();
+    for (int k = 1; k <= kBaudSlots; ++k) {
+        text += QStringView(u"波特率");
+        text += QString::number(k);
+        text += QLatin1Char('=');
+        text += values.baudRates[k - 1];
+        endLine();
     }
-    return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+    for (int flag = 1; flag <= kFlagCount; ++flag) {
+        text += flagCaption(flag);
+        text += QLatin1Char('=');
+        text += QString::number(flagValue(values, flag));
+        endLine();
+    }
+    for (int i = 0; i < 5; ++i) {
+        text += QStringView(u"预留");
+        endLine();
+    }
+    for (int page = 1; page <= kPages; ++page) {
+        text += kDashes;
+        text += pageCaption(page);
+        text += kDashes;
+        endLine();
+        for (int entry = 1; entry <= kEntries; ++entry) {
+            text += QStringView(u"协议");
+            twoDigits(entry);
+            text += QLatin1Char('=');
+            text += values.code(entry, page);
+            endLine();
+        }
+    }
+    return text;
 }
 
 bool WriteTextFile(const QString& path, const QString& text, QString* error) {
@@ -74,45 +113,62 @@ bool WriteTextFile(const QString& path, const QString& text, QString* error) {
 
 LoadStatus parseParameterFile(const QByteArray& bytes, ParameterValues& values,
                               QList<int>* skippedLines) {
-    const QList<QByteArray> raw = splitLines(bytes, kParameterFileLines);
-    if (raw.isEmpty())
+    // Line by line as views into bytes, each decoded once, and only the lines that
+    // give a field.
+    LineSplitter split(bytes);
+    QByteArrayView line;
+    if (!split.next(line))
         return LoadStatus::ReadFailed;
-    if (!fromGbk(raw[0]).startsWith(kParameterFileHeader))
+    if (!fromGbk(line).startsWith(kParameterFileHeader))
         return LoadStatus::FormatError;
-    // A short file would fill every later field from its last line; refuse it whole.
-    if (raw.size() < kParameterFileLines)
-        return LoadStatus::ReadFailed;
 
-    QStringList lines;
-    lines.reserve(raw.size());
-    for (const QByteArray& line : raw)
-        lines << fromGbk(line);
-
+    // A short file would fill every later field from its last line; it is refused
+    // whole, as is a file with a baud line too short for its label: values are only
+    // changed at the end.
     ParameterValues read = values;
-    for (int k = 0; k < kBaudSlots; ++k) {
-        const QString& line = lines[1 + k];
-        if (line.size() < kLabelLength)
-            return LoadStatus::ReadFailed;
-        read.baudRates[k] = withoutLabel(line);
-    }
     QList<int> skipped;
-    if (!takeFlag(lines[4], read.serialFlag))
-        skipped << 5;
-    if (!takeFlag(lines[5], read.keyboardFlag))
-        skipped << 6;
+    int number = 1; // of the line last taken
+    const auto nextLine = [&] {
+        if (!split.next(line))
+            return false;
+        ++number;
+        return true;
+    };
+    for (int k = 0; k < kBaudSlots; ++k) {
+        if (!nextLine())
+            return LoadStatus::ReadFailed;
+        QString text = fromGbk(line);
+        if (text.size() < kLabelLength)
+            return LoadStatus::ReadFailed;
+        read.baudRates[k] = withoutLabel(std::move(text));
+    }
+    for (int* flag : {&read.serialFlag, &read.keyboardFlag}) {
+        if (!nextLine())
+            return LoadStatus::ReadFailed;
+        if (!takeFlag(fromGbk(line), *flag))
+            skipped << number;
+    }
+    for (int i = 0; i < 5; ++i) { // the reserved lines
+        if (!nextLine())
+            return LoadStatus::ReadFailed;
+    }
     for (int page = 1; page <= kPages; ++page) {
-        const int first = 11 + (kEntries + 1) * (page - 1) + 1; // after the page's separator
+        if (!nextLine()) // the page's separator
+            return LoadStatus::ReadFailed;
         for (int entry = 1; entry <= kEntries; ++entry) {
-            const QString& line = lines[first + entry - 1];
-            if (line.size() >= kLabelLength)
-                read.code(entry, page) = withoutLabel(line);
+            if (!nextLine())
+                return LoadStatus::ReadFailed;
+            QString text = fromGbk(line);
+            if (text.size() >= kLabelLength)
+                read.code(entry, page) = withoutLabel(std::move(text));
             else
-                skipped << first + entry;
+                skipped << number;
         }
     }
-    values = read;
+    static_assert(1 + kBaudSlots + 2 + 5 + kPages * (1 + kEntries) == kParameterFileLines);
+    values = std::move(read);
     if (skippedLines)
-        *skippedLines = skipped;
+        *skippedLines = std::move(skipped);
     return LoadStatus::Ok;
 }
 
@@ -127,18 +183,19 @@ LoadStatus readParameterFileAt(const QString& path, ParameterValues& values,
 
 LoadStatus readParameterFile(QIODevice& device, ParameterValues& values, QList<int>* skippedLines) {
     // Only the first 403 lines count, so a huge file is not read to its end; and no
-    // more than kMaxParameterFileBytes of them, however long a line may be.
+    // more than kMaxParameterFileBytes of them, however long a line may be. The bytes
+    // read may go on past those lines, which parsing them leaves alone.
     bool complete = true;
-    const QList<QByteArray> lines =
-        readLines(device, kParameterFileLines, kMaxParameterFileBytes, &complete);
+    const QByteArray head =
+        readLeadingBytes(device, kParameterFileLines, kMaxParameterFileBytes, &complete);
     if (!complete) {
-        if (!lines.isEmpty() && !fromGbk(lines[0].left(64)).startsWith(kParameterFileHeader))
+        QByteArrayView first;
+        if (LineSplitter(head).next(first) &&
+            !fromGbk(first.first(qMin<qsizetype>(first.size(), 64)))
+                 .startsWith(kParameterFileHeader))
             return LoadStatus::FormatError;
         return LoadStatus::ReadFailed;
     }
-    QByteArray head;
-    for (const QByteArray& line : lines)
-        head += line + kCrLf;
     return parseParameterFile(head, values, skippedLines);
 }
 

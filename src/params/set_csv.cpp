@@ -6,7 +6,9 @@
 #include "text_lines.h"
 
 #include <QCoreApplication>
+
 #include <QStringList>
+#include <utility>
 
 namespace hb362 {
 
@@ -17,7 +19,7 @@ const QString kBaudRow = QStringLiteral("baud");
 const QString kFlagRow = QStringLiteral("flag");
 constexpr char16_t kGuard = u'\'';
 
-bool startsLikeFormula(const QString& text) {
+bool startsLikeFormula(QStringView text) {
     if (text.isEmpty())
         return false;
     const QChar c = text.front();
@@ -25,13 +27,15 @@ bool startsLikeFormula(const QString& text) {
            c == kGuard;
 }
 
-QString unguarded(const QString& cell) {
-    return cell.startsWith(kGuard) ? cell.mid(1) : cell;
+QString unguarded(QStringView cell) {
+    return (cell.startsWith(kGuard) ? cell.mid(1) : cell).toString();
 }
 
+// A row's cells point into the text read, or into a text of splitRows' own for a
+// quoted cell that holds a doubled quote.
 struct Row {
     int line = 0;
-    QStringList cells;
+    QList<QStringView> cells;
 };
 
 // RFC 4180 records: cells split at commas, quoted cells may hold commas, quotes
@@ -40,41 +44,58 @@ struct Row {
 // A set's table has 391 rows; a spreadsheet may add some empty ones, never thousands.
 constexpr int kMaxCsvRows = 10000;
 
-std::optional<QList<Row>> splitRows(const QString& text, QString& error) {
+// The rows of text; unquoted keeps the cells that lost doubled quotes, for as long
+// as the rows are used.
+std::optional<QList<Row>> splitRows(const QString& text, QList<QString>& unquoted, QString& error) {
     QList<Row> rows;
-    Row row{1, {}};
-    QString cell;
+    const auto newRow = [](int line) {
+        Row row{line, {}};
+        row.cells.reserve(4);
+        return row;
+    };
+    Row row = newRow(1);
+    QStringView cell;
     int line = 1;
     qsizetype i = 0;
     const qsizetype n = text.size();
-    auto endCell = [&] {
-        row.cells << cell;
-        cell.clear();
-    };
+    auto endCell = [&] { row.cells << std::exchange(cell, QStringView()); };
     while (i < n) {
         if (text[i] == u'"' && cell.isEmpty()) {
-            // A quoted cell, up to its closing quote.
+            // A quoted cell, up to its closing quote: the text itself unless a doubled
+            // quote in it must become one.
             const int startLine = line;
             ++i;
+            qsizetype from = i;
+            QString built;
+            bool doubled = false;
             for (;;) {
+                // Up to the next quote, counting the line breaks on the way.
+                const qsizetype quote = text.indexOf(u'"', i);
+                const qsizetype to = quote < 0 ? n : quote;
+                line += int(QStringView(text).sliced(i, to - i).count(u'\n'));
+                i = to;
                 if (i >= n) {
                     error = QCoreApplication::translate(
                                 "hb362-params", "line %1: a quoted cell has no closing quote")
                                 .arg(startLine);
                     return std::nullopt;
                 }
-                if (text[i] == u'"') {
-                    if (i + 1 < n && text[i + 1] == u'"') {
-                        cell += u'"';
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
+                if (i + 1 < n && text[i + 1] == u'"') {
+                    built += QStringView(text).sliced(from, i + 1 - from);
+                    doubled = true;
+                    i += 2;
+                    from = i;
+                    continue;
                 }
-                if (text[i] == u'\n')
-                    ++line;
-                cell += text[i++];
+                if (doubled) {
+                    built += QStringView(text).sliced(from, i - from);
+                    unquoted.append(std::move(built));
+                    cell = unquoted.back();
+                } else {
+                    cell = QStringView(text).sliced(from, i - from);
+                }
+                ++i;
+                break;
             }
             if (i < n && text[i] != u',' && text[i] != u'\n' && text[i] != u'\r') {
                 error = QCoreApplication::translate(
@@ -91,7 +112,7 @@ std::optional<QList<Row>> splitRows(const QString& text, QString& error) {
             ++i;
         } else if (c == u'\n' || c == u'\r') {
             endCell();
-            rows << row;
+            rows << std::exchange(row, Row{});
             if (rows.size() > kMaxCsvRows) {
                 error = QCoreApplication::translate(
                             "hb362-params", "line %1: more than %2 rows, far more than a set has")
@@ -100,7 +121,7 @@ std::optional<QList<Row>> splitRows(const QString& text, QString& error) {
                 return std::nullopt;
             }
             i += c == u'\r' && i + 1 < n && text[i + 1] == u'\n' ? 2 : 1;
-            row = Row{++line, {}};
+            row = newRow(++line);
         } else if (c == u'"') {
             error =
                 QCoreApplication::translate(
@@ -108,8 +129,12 @@ std::optional<QList<Row>> splitRows(const QString& text, QString& error) {
                     .arg(line);
             return std::nullopt;
         } else {
-            cell += c;
-            ++i;
+            // Up to the next comma, line break or quote: the cell's text.
+            const qsizetype from = i;
+            while (i < n && text[i] != u',' && text[i] != u'\n' && text[i] != u'\r' &&
+                   text[i] != u'"')
+                ++i;
+            cell = QStringView(text).sliced(from, i - from);
         }
     }
     // The last row, when the text does not end with a line break.
@@ -121,7 +146,7 @@ std::optional<QList<Row>> splitRows(const QString& text, QString& error) {
 }
 
 // A number as a spreadsheet writes it: plain decimal digits.
-std::optional<int> number(const QString& cell) {
+std::optional<int> number(QStringView cell) {
     if (cell.isEmpty() || cell.size() > 3)
         return std::nullopt;
     for (const QChar c : cell) {
@@ -132,7 +157,7 @@ std::optional<int> number(const QString& cell) {
 }
 
 QString readRow(const Row& row, SetFields& fields) {
-    const QString& kind = row.cells[0];
+    const QStringView kind = row.cells[0];
     const auto entry = number(row.cells[1]);
     if (!entry)
         return QCoreApplication::translate("hb362-params", "the entry \"%1\" is not a number")
@@ -154,36 +179,57 @@ QString readRow(const Row& row, SetFields& fields) {
     return fields.setCode(*page, *entry, code);
 }
 
+// Appends text as a quoted cell: a guard in front of what a spreadsheet would take
+// for a formula, quotes doubled.
+void appendCsvCell(QString& out, QStringView text) {
+    out += u'"';
+    if (startsLikeFormula(text))
+        out += kGuard;
+    for (qsizetype from = 0;;) {
+        const qsizetype quote = text.indexOf(u'"', from);
+        if (quote < 0) {
+            out += text.sliced(from);
+            break;
+        }
+        out += text.sliced(from, quote + 1 - from);
+        out += u'"';
+        from = quote + 1;
+    }
+    out += u'"';
+}
+
 } // namespace
 
 QString csvCell(const QString& text) {
-    QString cell = startsLikeFormula(text) ? kGuard + text : text;
-    cell.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + cell + u'"';
+    QString cell;
+    appendCsvCell(cell, text);
+    return cell;
 }
 
 QByteArray setToCsv(const ParameterValues& values, const EntryNames& names) {
-    QStringList rows{kHeader};
+    // Written into one text: a row per baud, flag and entry, each ending with CR LF.
+    QString text = kHeader + QLatin1StringView("\r\n");
+    text.reserve(96 * kPages * kEntries);
+    const auto row = [&text](QStringView kind, int number, QStringView name, QStringView value) {
+        text += kind;
+        text += u',';
+        text += QString::number(number);
+        text += u',';
+        appendCsvCell(text, name);
+        text += u',';
+        appendCsvCell(text, value);
+        text += QLatin1StringView("\r\n");
+    };
     for (int slot = 1; slot <= kBaudSlots; ++slot)
-        rows << QStringLiteral("%1,%2,%3,%4")
-                    .arg(kBaudRow)
-                    .arg(slot)
-                    .arg(csvCell(baudCaption(slot)), csvCell(values.baudRates[slot - 1]));
+        row(kBaudRow, slot, baudCaption(slot), values.baudRates[slot - 1]);
     for (int flag = 1; flag <= kFlagCount; ++flag)
-        rows << QStringLiteral("%1,%2,%3,%4")
-                    .arg(kFlagRow)
-                    .arg(flag)
-                    .arg(csvCell(flagCaption(flag)),
-                         csvCell(QString::number(flagValue(values, flag))));
+        row(kFlagRow, flag, flagCaption(flag), QString::number(flagValue(values, flag)));
     for (int page = 1; page <= kPages; ++page) {
+        const QString kind = QString::number(page);
         for (int entry = 1; entry <= kEntries; ++entry)
-            rows << QStringLiteral("%1,%2,%3,%4")
-                        .arg(page)
-                        .arg(entry)
-                        .arg(csvCell(escapedControls(names[entry - 1])),
-                             csvCell(values.code(entry, page)));
+            row(kind, entry, escapedControls(names[entry - 1]), values.code(entry, page));
     }
-    return kUtf8Mark + (rows.join(QStringLiteral("\r\n")) + kCrLf).toUtf8();
+    return kUtf8Mark + text.toUtf8();
 }
 
 SetRead setFromCsv(const QByteArray& bytes) {
@@ -205,10 +251,21 @@ SetRead setFromCsv(const QByteArray& bytes) {
         note = QCoreApplication::translate("hb362-params", "read as GBK (the file is not UTF-8)");
     }
     QString error;
-    const auto rows = splitRows(text, error);
+    QList<QString> unquoted;
+    const auto rows = splitRows(text, unquoted, error);
     if (!rows)
         return {std::nullopt, error};
-    if (rows->isEmpty() || rows->front().cells.join(u',') != kHeader)
+    const auto header = [&rows] {
+        const QList<QStringView>& cells = rows->front().cells;
+        QString joined;
+        for (qsizetype k = 0; k < cells.size(); ++k) {
+            if (k > 0)
+                joined += u',';
+            joined += cells[k];
+        }
+        return joined;
+    };
+    if (rows->isEmpty() || header() != kHeader)
         return {std::nullopt,
                 QCoreApplication::translate("hb362-params", "line 1: the header row must be \"%1\"")
                     .arg(kHeader)};

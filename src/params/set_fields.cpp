@@ -5,13 +5,17 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
 namespace hb362 {
 
 QString fileTextProblem(const QString& text) {
     if (text.contains(u'\r') || text.contains(u'\n'))
         return QCoreApplication::translate("hb362-params",
                                            "a line break cannot stand in a parameter file");
-    if (toGbk(text))
+    // ASCII is GBK as it is, and most texts are: no need to encode them to know.
+    if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; }) ||
+        toGbk(text))
         return QString();
     // Name the first character GBK lacks by its number: it may not print.
     for (const char32_t c : text.toUcs4()) {

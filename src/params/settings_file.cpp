@@ -40,15 +40,15 @@ SettingsMap parseSettings(QByteArray bytes) {
         bytes.remove(0, kUtf8Mark.size());
     // A line ends at CR or LF, so a lone CR starts a line too. "=" is never the second
     // byte of a GBK character, so the first one ends the key.
+    const char* const data = bytes.constData();
     qsizetype start = 0;
     while (start < bytes.size()) {
         qsizetype end = start;
-        while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n')
+        while (end < bytes.size() && data[end] != '\r' && data[end] != '\n')
             ++end;
-        const QByteArrayView line(bytes.constData() + start, end - start);
+        const QByteArrayView line(data + start, end - start);
         if (const qsizetype eq = line.indexOf('='); eq >= 0)
-            settings.insert(fromGbk(line.first(eq).toByteArray()),
-                            fromGbk(line.sliced(eq + 1).toByteArray()));
+            settings.insert(fromGbk(line.first(eq)), fromGbk(line.sliced(eq + 1)));
         start = end + 1;
     }
     return settings;
@@ -82,7 +82,8 @@ std::optional<QByteArray> rewriteSettings(QByteArray old, const QString& key, co
         old.remove(0, kUtf8Mark.size());
     }
     bool replaced = false;
-    for (const QByteArray& line : splitLines(old)) {
+    LineSplitter split(old);
+    for (QByteArrayView line; split.next(line);) {
         if (line.startsWith(*keyBytes)) {
             out += setting;
             replaced = true;

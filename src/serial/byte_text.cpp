@@ -1,21 +1,29 @@
 #include "byte_text.h"
 
+#include <array>
+
 namespace hb362 {
 
 namespace {
 
 constexpr char16_t kDigits[] = u"0123456789ABCDEF";
 
-// -1 for anything that is not a hexadecimal digit.
+// -1 for anything that is not a hexadecimal digit. By table: a burst of bytes is
+// read two digits at a time.
 int digitValue(QChar c) {
+    static constexpr auto kValues = [] {
+        std::array<signed char, 128> values{};
+        values.fill(-1);
+        for (int d = 0; d < 10; ++d)
+            values['0' + d] = static_cast<signed char>(d);
+        for (int d = 0; d < 6; ++d) {
+            values['A' + d] = static_cast<signed char>(10 + d);
+            values['a' + d] = static_cast<signed char>(10 + d);
+        }
+        return values;
+    }();
     const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    return -1;
+    return u < kValues.size() ? kValues[u] : -1;
 }
 
 } // namespace
@@ -35,18 +43,21 @@ QString bytesToByteText(const QByteArray& bytes) {
 
 QByteArray byteTextToBytes(const QString& text) {
     const qsizetype groups = (text.size() + 2) / 3;
-    QByteArray bytes(groups, '\0');
+    QByteArray bytes(groups, Qt::Uninitialized);
+    char* out = bytes.data();
+    const QChar* const chars = text.constData();
     for (qsizetype k = 0; k < groups; ++k) {
         // Up to two digits from the group's first position; reading stops at the
         // first character that is not a digit, as a hexadecimal conversion would.
-        int value = 0;
-        for (qsizetype i = 3 * k; i < qMin(3 * k + 2, text.size()); ++i) {
-            const int d = digitValue(text.at(i));
-            if (d < 0)
-                break;
-            value = value * 16 + d;
+        const qsizetype first = 3 * k;
+        int value = digitValue(chars[first]);
+        if (value < 0) {
+            value = 0;
+        } else if (first + 1 < text.size()) {
+            if (const int d = digitValue(chars[first + 1]); d >= 0)
+                value = value * 16 + d;
         }
-        bytes[k] = static_cast<char>(value);
+        out[k] = static_cast<char>(value);
     }
     return bytes;
 }
