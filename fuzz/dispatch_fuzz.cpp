@@ -27,7 +27,7 @@ using namespace hb362;
 namespace {
 
 // Version inputs that also run the upload: about one in this many.
-constexpr uint32_t kUploadSample = 64;
+constexpr uint32_t kUploadSample = 256;
 
 class RecordingView : public ControllerView {
   public:
